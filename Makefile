@@ -1,0 +1,28 @@
+# Front door for the CMake build. CMake stays the build system; these targets
+# are the short commands the README promises.
+PRESET ?= release
+BUILD  := build/$(PRESET)
+DEMO   := demo
+
+.PHONY: all build demo test clean
+
+all: build
+
+build:
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET)
+
+# Builds everything, then makes the damaged variants of the sample skin in a
+# scratch folder, as a user would in their skin folder.
+demo: build
+	rm -rf $(DEMO) && mkdir -p $(DEMO)
+	cp $(BUILD)/bin/woundmap $(BUILD)/bin/woundmap.pak $(DEMO)/
+	cp $(BUILD)/data/head_sample.tga $(BUILD)/data/body_sample.tga $(BUILD)/data/legs_sample.tga $(DEMO)/
+	cd $(DEMO) && ./woundmap -Suffix sample -Model thug </dev/null
+	@echo "The six damaged skins are in $(DEMO)/"
+
+test: build
+	ctest --preset $(PRESET)
+
+clean:
+	rm -rf build $(DEMO)

@@ -1,0 +1,88 @@
+#pragma once
+// The console is one of the two places the tools touch the outside world.
+// Everything the tools show goes through the current Console; the terminal
+// backend talks to a real POSIX terminal, the screen backend (tests) emulates
+// one so that cells, cursor and colours can be checked.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// Two-character texts for keys that type no character: KEY_EXTENDED followed
+// by the key's scan code (PC keyboard scan codes).
+inline constexpr char KEY_EXTENDED = static_cast<char>(255);
+
+// Rows and columns are 1-based; column 1 is the left edge.
+class Console {
+public:
+    virtual ~Console() = default;
+
+    // Later text uses foreground colour index 0-15 on a black background.
+    virtual void SetTextColor(int index) = 0;
+    // Columns in the low 16 bits, rows in the high 16 bits; 0 when output is
+    // not a terminal.
+    virtual std::uint32_t Width() = 0;
+    // Writes text at the cursor; the text never holds a line end.
+    virtual void Write(std::string_view text) = 0;
+    // Ends the line: the cursor goes to column 1 of the next row.
+    virtual void LineEnd() = 0;
+    // Moves the cursor to a column of the current line without writing over
+    // the cells it passes; the caller has already applied the tab rules.
+    virtual void MoveToColumn(int column) = 0;
+    virtual int CursorColumn() = 0;
+    virtual int CursorRow() = 0;
+    // 0 keeps that coordinate; a position outside the window is ignored.
+    virtual void MoveCursor(int row, int column) = 0;
+    // Next key without waiting: one character, KEY_EXTENDED + scan code, or
+    // empty when no key is waiting.
+    virtual std::string ReadKey() = 0;
+    // Blocks until a key is waiting (it stays queued). Returns false at once
+    // when no key can ever come (input closed or at its end).
+    virtual bool WaitKey() = 0;
+    // True once input has ended and every queued key has been read.
+    virtual bool InputEnded() = 0;
+    // Pushes buffered output to the device.
+    virtual void Flush() {}
+};
+
+// The console every routine prints to. Defaults to the process's terminal.
+Console& u_GetConsole();
+// Replaces the current console (tests); nullptr restores the terminal.
+void u_SetConsole(Console* console);
+
+// Installs a console for the lifetime of the guard.
+class ScopedConsole {
+public:
+    explicit ScopedConsole(Console& console) { u_SetConsole(&console); }
+    ~ScopedConsole() { u_SetConsole(nullptr); }
+    ScopedConsole(const ScopedConsole&) = delete;
+    ScopedConsole& operator=(const ScopedConsole&) = delete;
+};
+
+// The console operations the rest of the system calls.
+void u_SetTextColor(int index);
+std::uint32_t u_ConsoleWidth();
+void u_Print(std::string_view text, bool line_end);
+inline void u_PrintLine(std::string_view text) { u_Print(text, true); }
+void u_PrintEmptyLine();
+// Tab rules: a column beyond the width wraps modulo the width; a cursor
+// already past the column ends the line first; below 1 means column 1.
+void u_TabTo(int column);
+int u_CursorColumn();
+int u_CursorRow();
+void u_MoveCursor(int row, int column);
+std::string u_ReadKey();
+bool u_WaitKey();
+bool u_InputEnded();
+
+// n blanks; empty for n <= 0.
+std::string u_Blanks(int n);
+// n copies of a code-page-437 character; empty for n <= 0. The rule
+// character RULE_CHAR comes out as the UTF-8 box-drawing line so that modern
+// terminals show it.
+inline constexpr int RULE_CHAR = 196;
+std::string u_RepeatChar(int n, int code);
+
+}  // namespace common

@@ -1,0 +1,20 @@
+#pragma once
+// File-system lookups shared by both tools. The tools decide whether a file
+// exists the way their users' original platform did: only ordinary files
+// count (hidden and read-only ones included), never directories or special
+// files such as FIFOs and devices, which could block or misbehave when read.
+
+#include <string>
+
+namespace common {
+
+// True when the name is an ordinary file (symbolic links are followed).
+bool u_IsExistingFile(const std::string& name);
+
+// The name to open for a file the user named. The exact name wins when it
+// exists; otherwise the single entry of its directory that matches it with
+// A-Z folded, so that names built in lower case still find "Head_Red.TGA".
+// Empty when there is no such file, or when several entries match.
+std::string u_ResolveFileName(const std::string& name);
+
+}  // namespace common

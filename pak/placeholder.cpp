@@ -1,0 +1,1 @@
+// Archive format: filled in by the archive work.

@@ -1,0 +1,1 @@
+// woundmap routines: filled in by the front-end work.
