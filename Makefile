@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 DEMO   := demo
 
-.PHONY: all build demo test clean
+.PHONY: all build demo test sanitize clean
 
 all: build
 
@@ -23,6 +23,13 @@ demo: build
 
 test: build
 	ctest --preset $(PRESET)
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang); any report fails the run.
+sanitize:
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
 
 clean:
 	rm -rf build $(DEMO)
