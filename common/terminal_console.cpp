@@ -1,55 +1,297 @@
-#include "terminal_console.h"
+#include "common/terminal_console.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+
+#include "common/key_decoder.h"
+#include "common/terminal_mode.h"
+#include "common/terminal_text.h"
+
 namespace common {
+namespace {
 
-// First cut: plain output only. Colours, cursor control and keys follow.
-TerminalConsole::TerminalConsole() : output_is_terminal_(isatty(STDOUT_FILENO) == 1) {}
+constexpr char kResetAttributes[] = "\x1b[0m";
 
-TerminalConsole::~TerminalConsole() { Flush(); }
+// Waits for fd to take more output; false when it never will.
+bool AwaitWritable(int fd) {
+    pollfd request{fd, POLLOUT, 0};
+    int ready;
+    do {
+        ready = poll(&request, 1, -1);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0 && (request.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+}
 
-void TerminalConsole::SetTextColor(int) {}
+}  // namespace
+
+TerminalConsole::TerminalConsole() : TerminalConsole(STDIN_FILENO, STDOUT_FILENO) {}
+
+TerminalConsole::TerminalConsole(int input_fd, int output_fd)
+    : input_fd_(input_fd),
+      output_fd_(output_fd),
+      output_is_terminal_(isatty(output_fd) == 1),
+      input_is_terminal_(isatty(input_fd) == 1) {}
+
+TerminalConsole::~TerminalConsole() {
+    // Leave the user's terminal in its own colours, not in our last ones.
+    if (colors_sent_)
+        pending_ += kResetAttributes;
+    Flush();
+    if (colors_sent_)
+        u_ForgetColorsSent();
+}
+
+// --- Output ---
+
+void TerminalConsole::SetTextColor(int index) {
+    if (!output_is_terminal_ || index < 0 || index > 15)
+        return;
+    pending_ += index < 8 ? "\x1b[3" : "\x1b[9";
+    pending_ += static_cast<char>('0' + index % 8);
+    pending_ += "m\x1b[40m";
+    if (!colors_sent_) {
+        colors_sent_ = true;
+        u_NoteColorsSent(output_fd_);
+    }
+}
 
 std::uint32_t TerminalConsole::Width() {
-    if (!output_is_terminal_) return 0;
+    if (!output_is_terminal_)
+        return 0;
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    if (ioctl(output_fd_, TIOCGWINSZ, &size) != 0)
+        return 0;
     return static_cast<std::uint32_t>(size.ws_row) << 16 | size.ws_col;
 }
 
+int TerminalConsole::Columns() {
+    return static_cast<int>(Width() & 0xFFFF);
+}
+int TerminalConsole::Rows() {
+    return static_cast<int>(Width() >> 16);
+}
+
 void TerminalConsole::Write(std::string_view text) {
-    pending_ += text;
-    column_ += static_cast<int>(text.size());
+    if (text.empty())
+        return;
+    const std::string shown = output_is_terminal_ ? u_MaskControlChars(text) : std::string(text);
+    pending_ += shown;
+    AdvanceCursor(shown);
+}
+
+void TerminalConsole::AdvanceCursor(std::string_view shown) {
+    const int columns = Columns();
+    for (std::size_t i = 0; i < shown.size();) {
+        std::size_t length = u_Utf8SequenceLength(static_cast<unsigned char>(shown[i]));
+        if (i + length > shown.size())
+            length = 1;
+        i += length;
+        if (wrap_pending_) {
+            wrap_pending_ = false;
+            ++row_;
+            column_ = 1;
+        }
+        if (columns > 0 && column_ >= columns) {
+            wrap_pending_ = true;
+        } else {
+            ++column_;
+        }
+    }
+    lowest_row_ = std::max(lowest_row_, row_);
 }
 
 void TerminalConsole::LineEnd() {
     pending_ += '\n';
-    column_ = 1;
+    wrap_pending_ = false;
     ++row_;
+    column_ = 1;
+    lowest_row_ = std::max(lowest_row_, row_);
     Flush();
 }
 
-void TerminalConsole::MoveToColumn(int column) {
-    while (column_ < column) Write(" ");
+void TerminalConsole::SendColumn(int column) {
+    pending_ += "\x1b[";
+    pending_ += std::to_string(column);
+    pending_ += 'G';
 }
 
-int TerminalConsole::CursorColumn() { return column_; }
-int TerminalConsole::CursorRow() { return row_; }
-void TerminalConsole::MoveCursor(int, int) {}
-std::string TerminalConsole::ReadKey() { return ""; }
-bool TerminalConsole::WaitKey() { return false; }
-bool TerminalConsole::InputEnded() { return true; }
+void TerminalConsole::SendRowMove(int rows_down) {
+    if (rows_down == 0)
+        return;
+    pending_ += "\x1b[";
+    pending_ += std::to_string(rows_down > 0 ? rows_down : -rows_down);
+    pending_ += rows_down > 0 ? 'B' : 'A';
+}
+
+void TerminalConsole::MoveToColumn(int column) {
+    column = std::max(column, 1);
+    if (!output_is_terminal_) {
+        if (column > column_)
+            Write(u_Blanks(column - column_));
+        return;
+    }
+    const int columns = Columns();
+    if (columns > 0)
+        column = std::min(column, columns);
+    SendColumn(column);
+    column_ = column;
+    wrap_pending_ = false;
+}
+
+int TerminalConsole::CursorColumn() {
+    return column_;
+}
+int TerminalConsole::CursorRow() {
+    return row_;
+}
+
+void TerminalConsole::MoveCursor(int row, int column) {
+    const int new_row = row == 0 ? row_ : row;
+    const int new_column = column == 0 ? column_ : column;
+    if (new_row < 1 || new_row > lowest_row_ || new_column < 1)
+        return;
+    const int columns = Columns();
+    const int rows = Rows();
+    if (columns > 0 && new_column > columns)
+        return;
+    if (rows > 0 && new_row <= lowest_row_ - rows)
+        return;  // scrolled out of the window
+
+    if (!output_is_terminal_) {
+        if (new_row == row_ && new_column == 1 && column_ > 1) {
+            pending_ += '\r';
+            column_ = 1;
+        }
+        return;
+    }
+    if (new_row == row_ && new_column == column_ && !wrap_pending_)
+        return;
+    SendRowMove(new_row - row_);
+    SendColumn(new_column);
+    row_ = new_row;
+    column_ = new_column;
+    wrap_pending_ = false;
+}
 
 void TerminalConsole::Flush() {
     std::size_t done = 0;
     while (done < pending_.size()) {
-        const ssize_t n = write(STDOUT_FILENO, pending_.data() + done, pending_.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
+        const ssize_t written = write(output_fd_, pending_.data() + done, pending_.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+                   AwaitWritable(output_fd_)) {
+            continue;
+        } else {
+            break;  // the output is gone; there is nowhere left to say so
+        }
     }
     pending_.clear();
+}
+
+// --- Keys ---
+
+std::string TerminalConsole::ReadKey() {
+    Flush();
+    if (keys_.empty() && !input_closed_) {
+        RawInputMode mode(input_fd_);
+        ReadInput(0);
+    }
+    DecodeInput();
+    if (keys_.empty())
+        return "";
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+bool TerminalConsole::WaitKey() {
+    Flush();
+    DecodeInput();
+    if (!keys_.empty())
+        return true;
+    if (input_closed_)
+        return false;
+    RawInputMode mode(input_fd_);
+    while (keys_.empty() && !input_closed_) {
+        // Block in the kernel; with half a sequence in hand, only until the
+        // rest is overdue.
+        ReadInput(raw_input_.empty() ? -1 : EscapeDelayLeftMs());
+        DecodeInput();
+    }
+    return !keys_.empty();
+}
+
+bool TerminalConsole::InputEnded() {
+    return input_closed_ && keys_.empty() && raw_input_.empty();
+}
+
+void TerminalConsole::ReadInput(int timeout_ms) {
+    // poll() skips a negative descriptor, and would then wait forever.
+    if (input_fd_ < 0) {
+        input_closed_ = true;
+        return;
+    }
+    pollfd request{input_fd_, POLLIN, 0};
+    int ready;
+    do {
+        ready = poll(&request, 1, timeout_ms);
+    } while (ready < 0 && errno == EINTR);
+    if (ready == 0)
+        return;
+    if (ready < 0 || (request.revents & POLLNVAL) != 0) {
+        input_closed_ = true;
+        return;
+    }
+    char buffer[256];
+    ssize_t got;
+    do {
+        got = read(input_fd_, buffer, sizeof buffer);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) {
+        raw_input_.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+        input_closed_ = true;  // end of file, hang-up or an unusable descriptor
+    }
+}
+
+void TerminalConsole::DecodeInput() {
+    if (!input_is_terminal_) {
+        for (char byte : raw_input_)
+            keys_.emplace_back(1, byte);
+        raw_input_.clear();
+        return;
+    }
+    while (!raw_input_.empty()) {
+        const bool more_may_follow = !input_closed_ && !EscapeDelayOver();
+        std::optional<DecodedKey> decoded = u_DecodeKey(raw_input_, more_may_follow);
+        if (!decoded) {
+            if (!partial_since_)
+                partial_since_ = Clock::now();
+            return;
+        }
+        partial_since_.reset();
+        keys_.push_back(std::move(decoded->key));
+        raw_input_.erase(0, decoded->length);
+    }
+}
+
+bool TerminalConsole::EscapeDelayOver() const {
+    return partial_since_ && Clock::now() - *partial_since_ >= ESCAPE_DELAY;
+}
+
+int TerminalConsole::EscapeDelayLeftMs() const {
+    if (!partial_since_)
+        return static_cast<int>(ESCAPE_DELAY.count());
+    const auto left = ESCAPE_DELAY - (Clock::now() - *partial_since_);
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::max<decltype(ms)>(ms, 0));
 }
 
 }  // namespace common

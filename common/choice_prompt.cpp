@@ -1,0 +1,136 @@
+#include "common/choice_prompt.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "common/console.h"
+#include "common/files.h"
+
+namespace common {
+namespace {
+
+char FoldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string NormaliseChoices(std::string_view choices) {
+    std::string normalised(choices.empty() ? std::string_view("Yes/No") : choices);
+    if (normalised.back() != '/')
+        normalised += '/';
+    return normalised;
+}
+
+// The key of each answer, in order. Every answer ends with a "/", so an empty
+// answer's first character is that "/".
+std::vector<char> AnswerKeys(const std::string& normalised) {
+    std::vector<char> keys;
+    bool at_answer_start = true;
+    for (char c : normalised) {
+        if (at_answer_start)
+            keys.push_back(FoldAscii(c));
+        at_answer_start = c == '/';
+    }
+    return keys;
+}
+
+// Number of the first answer whose key the pressed key is; 0 for none.
+int MatchAnswer(const std::string& key, const std::vector<char>& keys) {
+    if (key.size() != 1)
+        return 0;  // a key that types no character
+    const char pressed = FoldAscii(key[0]);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == pressed)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// Blocks until an answer key comes; 0 when input ends first.
+int AwaitAnswer(const std::vector<char>& keys) {
+    for (;;) {
+        const std::string key = u_ReadKey();
+        if (key.empty()) {
+            if (!u_WaitKey() && u_InputEnded())
+                return 0;
+            continue;
+        }
+        if (const int answer = MatchAnswer(key, keys))
+            return answer;
+    }
+}
+
+std::string Quoted(const std::string& file_name) {
+    std::string quoted = "\"";
+    quoted += file_name;
+    quoted += '"';
+    return quoted;
+}
+
+bool IsReadOnly(const std::string& file_name) {
+    struct stat info {};
+    if (stat(file_name.c_str(), &info) != 0)
+        return false;
+    const bool no_write_bit = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return no_write_bit || access(file_name.c_str(), W_OK) != 0;
+}
+
+// A failed delete is not reported: the caller's write then decides.
+void DeleteFile(const std::string& file_name) {
+    unlink(file_name.c_str());
+}
+
+}  // namespace
+
+int u_AskChoice(std::string_view question, std::string_view choices) {
+    const int column = u_CursorColumn();
+    const int row = u_CursorRow();
+    const std::string normalised = NormaliseChoices(choices);
+    const std::vector<char> keys = AnswerKeys(normalised);
+
+    std::string prompt(question);
+    prompt += "? [";
+    prompt.append(normalised, 0, normalised.size() - 1);
+    prompt += ']';
+    u_MoveCursor(row, column);
+    u_Print(prompt, false);
+
+    const int answer = AwaitAnswer(keys);
+
+    u_MoveCursor(row, column);
+    u_Print(u_Blanks(static_cast<int>(question.size() + normalised.size() + 4)), false);
+    u_MoveCursor(row, column);
+    return answer;
+}
+
+bool u_ConfirmReplace(const std::string& file_name, int* flags, int mask) {
+    if (!u_IsExistingFile(file_name))
+        return true;
+    if (IsReadOnly(file_name)) {
+        std::string message = Quoted(file_name);
+        message += " is read-only, left unchanged";
+        u_PrintLine(message);
+        return false;
+    }
+    if (flags != nullptr && mask != 0 && (*flags & mask) != 0) {
+        DeleteFile(file_name);
+        return true;
+    }
+
+    std::string question = Quoted(file_name);
+    question += " already exists, replace";
+    switch (u_AskChoice(question, "Yes/No/Always")) {
+        case 1:
+            DeleteFile(file_name);
+            return true;
+        case 3:
+            if (flags != nullptr)
+                *flags |= mask;
+            DeleteFile(file_name);
+            return true;
+        default:  // No, or no answer can come
+            return false;
+    }
+}
+
+}  // namespace common
