@@ -1,0 +1,50 @@
+#include "common/ascii_text.h"
+
+namespace common {
+namespace {
+
+char LowerChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char UpperChar(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::string u_TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return "";
+    const std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string u_LowerAscii(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered)
+        c = LowerChar(c);
+    return lowered;
+}
+
+std::string u_UpperAscii(std::string_view text) {
+    std::string raised(text);
+    for (char& c : raised)
+        c = UpperChar(c);
+    return raised;
+}
+
+bool u_IsAsciiCapitalOrDigit(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool u_EqualFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerChar(a[i]) != LowerChar(b[i]))
+            return false;
+    return true;
+}
+
+}  // namespace common

@@ -1,0 +1,61 @@
+#pragma once
+// The process-wide table of the command-line options a tool understands.
+// The parser matches arguments against it and the syntax screen lists it,
+// both in registration order.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace common {
+
+// A handler receives the option's parameters, params[0] being parameter 1,
+// valid for the duration of the call. 0 accepts the values; anything else
+// rejects them and becomes the parse result.
+using OptionHandler = int (*)(std::span<const std::string> params);
+
+// Nothing, a handler, or the integer a flag option ORs its value into.
+using OptionTarget = std::variant<std::monostate, OptionHandler, int*>;
+
+// Bits of OptionEntry::state.
+inline constexpr std::uint8_t OPTION_USED = 1;
+inline constexpr std::uint8_t OPTION_IS_FLAG = 2;
+inline constexpr std::uint8_t OPTION_REPEATABLE = 4;
+
+struct OptionEntry {
+    std::string name;          // blanks trimmed; empty means none
+    std::string abbreviation;  // "-" and the name's capitals and digits
+    // Handler option: the blank-separated pieces of the parameter
+    // specification, empty ones included. Empty for a flag option.
+    std::vector<std::string> parameter_names;
+    std::string description;  // blanks trimmed; empty means none
+    OptionTarget target;
+    // Handler option: the number of parameters; flag option: its value.
+    std::int32_t count_or_value = 0;
+    std::uint8_t state = 0;
+
+    bool IsFlag() const { return (state & OPTION_IS_FLAG) != 0; }
+    bool IsUsed() const { return (state & OPTION_USED) != 0; }
+    bool IsRepeatable() const { return (state & OPTION_REPEATABLE) != 0; }
+};
+
+using OptionTable = std::vector<OptionEntry>;
+
+// The one table of the program.
+OptionTable& u_GetOptionTable();
+
+// Registers an option. A parameter specification written exactly as its own
+// number prints ("%.16g") makes a flag option of that value, rounded to the
+// nearest integer (ties to even); any other text makes a handler option
+// whose parameter names are its blank-separated pieces. Infinities, NaNs and
+// values beyond the 32-bit range are not numbers here.
+void u_AddOption(std::string_view name, OptionTarget target, std::string_view parameter_spec,
+                 std::string_view description, bool repeatable);
+
+// Empties the table; the exit-time clean-up calls it.
+void u_ClearOptions();
+
+}  // namespace common

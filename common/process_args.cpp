@@ -1,0 +1,37 @@
+#include "common/process_args.h"
+
+#include <utility>
+
+namespace common {
+namespace {
+
+std::vector<std::string>& StoredArgs() {
+    static std::vector<std::string> args;
+    return args;
+}
+
+}  // namespace
+
+void u_SetProcessArgs(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc && argv != nullptr; ++i)
+        args.emplace_back(argv[i] ? argv[i] : "");
+    u_SetProcessArgs(std::move(args));
+}
+
+void u_SetProcessArgs(std::vector<std::string> args) {
+    StoredArgs() = std::move(args);
+}
+
+std::string u_ProcessArg(int index) {
+    const std::vector<std::string>& args = StoredArgs();
+    if (index < 0 || index >= static_cast<int>(args.size()))
+        return "";
+    return args[static_cast<std::size_t>(index)];
+}
+
+int u_ProcessArgCount() {
+    return static_cast<int>(StoredArgs().size());
+}
+
+}  // namespace common

@@ -1,0 +1,155 @@
+"""Start-up of both programs as a user meets it: banner, syntax screen,
+command-line errors and their exit status, piped and on a terminal."""
+
+import fcntl
+import os
+import pty
+import re
+import select
+import struct
+import subprocess
+import termios
+import time
+
+import harness
+
+RULE = "\u2500".encode()
+SUITE = b"Skin and archive tools for PAK-based game data"
+JOKE = b"A hundred bucks to whoever recognizes the layout I'm shamelessly ripping off."
+PARSE_FAILED = 255  # the main routines' -1
+
+
+def piped_banner(title):
+    """The banner when output is not a terminal: no rules, no indents."""
+    return title + b"\n" + SUITE + b"\n" + JOKE + b"\n\n"
+
+
+WOUNDMAP_BANNER = piped_banner(b"Woundmap, version 0.2")
+TWINFOLD_BANNER = piped_banner(b"Twinfold, version 0.1")
+
+WOUNDMAP_SYNTAX = (b"Syntax: WOUNDMAP.EXE [Commands]\n"
+                   b"\n"
+                   b"   -Suffix <source> Skin suffix (the part after the underscore)\n"
+                   b"   -Model <model>   Model name (bitch|thug|runt)\n"
+                   b"   -Replace         Always replace existing files\n")
+TWINFOLD_SYNTAX = (b"Syntax: TWINFOLD.EXE [Commands]\n"
+                   b"\n"
+                   b"   -Source <source> Source PAK file\n")
+
+ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
+
+
+class PipedStartupTest(harness.ScratchTestCase):
+    """Output to a pipe, standard input at its end."""
+
+    def assert_run(self, tool, args, status, output):
+        code, out = self.run_tool(tool, *args, timeout=30)
+        self.assertEqual(out, output)
+        self.assertEqual(code, status)
+        self.assertEqual(os.listdir(self.dir), [], "no file may be touched")
+
+    def test_bare_command_line_shows_syntax_screen(self):
+        self.assert_run("woundmap", [], PARSE_FAILED, WOUNDMAP_BANNER + WOUNDMAP_SYNTAX)
+        self.assert_run("twinfold", [], PARSE_FAILED, TWINFOLD_BANNER + TWINFOLD_SYNTAX)
+
+    def test_command_line_errors(self):
+        cases = [
+            ("woundmap", ["-Su", "red"], b'Parameter unknown: "-Su"\n'),
+            ("woundmap", ["red"], b'Lonely argument: "red"\n'),
+            ("woundmap", ["-s", "a", "-SUFFIX", "b"], b'Parameter unknown: "-SUFFIX"\n'),
+            ("woundmap", ["-Replace", "-R"], b'Parameter unknown: "-R"\n'),
+            # The missing-parameters message has no line end of its own;
+            # the program ends the line on its way out.
+            ("woundmap", ["-Suffix", "red", "-Model"], b'Missing parameters: "-Model <model>"\n'),
+            ("woundmap", ["-Suffix", "", "-Model", "thug"],
+             b'Missing parameters: "-Suffix <source>"\n'),
+            ("twinfold", ["-Source"], b'Missing parameters: "-Source <source>"\n'),
+            ("twinfold", ["-Source", "a", "-S", "b"], b'Parameter unknown: "-S"\n'),
+            ("twinfold", ["a.pak"], b'Lonely argument: "a.pak"\n'),
+        ]
+        for tool, args, message in cases:
+            with self.subTest(tool=tool, args=args):
+                banner = WOUNDMAP_BANNER if tool == "woundmap" else TWINFOLD_BANNER
+                self.assert_run(tool, args, PARSE_FAILED, banner + message)
+
+    def test_woundmap_requires_suffix_then_model(self):
+        cases = [
+            (["-Replace"], b"Suffix unspecified\n"),
+            (["-Model", "thug", "-Suffix", "   "], b"Suffix unspecified\n"),
+            (["-Suffix", "Red"], b"Model unspecified\n"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                self.assert_run("woundmap", args, PARSE_FAILED, WOUNDMAP_BANNER + message)
+
+    def test_twinfold_hands_a_parsed_source_to_the_fold(self):
+        # What the fold reports is its own business; the parse must succeed.
+        code, out = self.run_tool("twinfold", "-Source", "Missing", timeout=30)
+        self.assertTrue(out.startswith(TWINFOLD_BANNER), out)
+        self.assertNotIn(b"Syntax:", out)
+        self.assertNotEqual(code, PARSE_FAILED)
+
+
+class TerminalStartupTest(harness.ScratchTestCase):
+    """Output to an 80-column pseudo-terminal."""
+
+    def start(self, tool, *args, columns=80):
+        master, slave = pty.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, columns, 0, 0))
+        process = subprocess.Popen([harness.program(tool), *args], cwd=self.dir, stdin=slave,
+                                   stdout=slave, stderr=slave, start_new_session=True)
+        os.close(slave)
+        self.addCleanup(self.stop, process, master)
+        return process, master
+
+    @staticmethod
+    def stop(process, master):
+        if process.poll() is None:
+            process.kill()
+            process.wait(timeout=10)
+        os.close(master)
+
+    @staticmethod
+    def read_until(master, process, marker=None, timeout=20.0):
+        """Output read so far: up to the marker, or until the program ends."""
+        out = b""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if marker is not None and marker in out:
+                break
+            ready, _, _ = select.select([master], [], [], 0.1)
+            if not ready:
+                if process.poll() is not None and marker is None:
+                    break
+                continue
+            try:
+                data = os.read(master, 4096)
+            except OSError:  # the program has closed the terminal
+                break
+            if not data:
+                break
+            out += data
+        return out
+
+    def test_banner_rules_span_the_terminal(self):
+        process, master = self.start("twinfold", "-Source")
+        out = ESCAPE.sub(b"", self.read_until(master, process))
+        self.assertEqual(process.wait(timeout=20), PARSE_FAILED)
+        # The first rule fills its line, so the title follows without a line end.
+        expected = (RULE * 80 + b" " * 21 + b"Twinfold, version 0.1\r\n" +
+                    b" " * 17 + SUITE + b"\r\n" + b"  " + JOKE + b"\r\n" + RULE * 80 + b"\r\n" +
+                    b'Missing parameters: "-Source <source>"\r\n')
+        self.assertEqual(out, expected)
+
+    def test_syntax_screen_waits_for_a_key(self):
+        process, master = self.start("woundmap")
+        out = self.read_until(master, process, marker=b"Always replace existing files")
+        self.assertIn(b"Syntax: WOUNDMAP.EXE [Commands]", out)
+        time.sleep(0.5)
+        self.assertIsNone(process.poll(), "the screen must stay until a key is pressed")
+        os.write(master, b" ")
+        self.assertEqual(process.wait(timeout=20), PARSE_FAILED)
+
+
+if __name__ == "__main__":
+    harness.main()

@@ -1,0 +1,165 @@
+// twinfold's front end: "-Source" and its handler, the syntax screen, the
+// "No PAK specified" check and p_Main's exit status up to the fold.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/option_table.h"
+#include "common/process_args.h"
+#include "common/screen_console.h"
+#include "twinfold/front_end.h"
+#include "twinfold/shrink_pak.h"
+
+namespace twinfold {
+namespace {
+
+constexpr const char* BANNER =
+    "Twinfold, version 0.1\nSkin and archive tools for PAK-based game data\n"
+    "A hundred bucks to whoever recognizes the layout I'm shamelessly ripping off.\n\n";
+
+class TwinfoldFrontEndTest : public ::testing::Test {
+  protected:
+    void SetUp() override { CleanUp(); }
+    void TearDown() override {
+        CleanUp();
+        common::u_SetProcessArgs({});
+    }
+    static void CleanUp() {
+        common::u_ClearOptions();
+        p_ClearStoredValues();
+    }
+
+    int RunMain(std::vector<std::string> args) {
+        args.insert(args.begin(), "C:\\TOOLS\\twinfold.exe");
+        common::u_SetProcessArgs(std::move(args));
+        return p_Main();
+    }
+
+    common::ScreenConsole screen_{0, 25};
+    common::ScopedConsole scoped_{screen_};
+};
+
+TEST_F(TwinfoldFrontEndTest, RegistersSourceAsHandlerOptionWithOneParameter) {
+    p_RegisterOptions();
+    const common::OptionTable& table = common::u_GetOptionTable();
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].name, "-Source");
+    EXPECT_EQ(table[0].abbreviation, "-S");
+    EXPECT_EQ(table[0].parameter_names, std::vector<std::string>{"source"});
+    EXPECT_EQ(table[0].count_or_value, 1);
+    EXPECT_EQ(table[0].description, "Source PAK file");
+    EXPECT_EQ(table[0].state, 0);
+    EXPECT_EQ(std::get<common::OptionHandler>(table[0].target), &p_SetSource);
+}
+
+TEST_F(TwinfoldFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
+    common::ScreenConsole wide(80, 25);
+    common::ScopedConsole scoped(wide);
+    EXPECT_EQ(RunMain({}), -1);
+    EXPECT_EQ(wide.Line(2), std::string(21, ' ') + "Twinfold, version 0.1");
+    EXPECT_EQ(wide.Line(6), "Syntax: TWINFOLD.EXE [Commands]");
+    EXPECT_EQ(wide.Line(8), "   -Source <source> Source PAK file");
+    EXPECT_EQ(wide.Line(9), "");
+    EXPECT_NE(wide.ColoredTranscript().find(
+                  "\n{7}   {15}-{15}S{7}o{7}u{7}r{7}c{7}e{8} <source>{7}{15}Source PAK file\n{7}"),
+              std::string::npos);
+    EXPECT_EQ(wide.ColorAt(8, 21), 15);
+    EXPECT_EQ(wide.WaitCount(), 1);
+}
+
+struct SourceCase {
+    const char* value;
+    const char* stored;
+};
+
+class SetSourceTest : public TwinfoldFrontEndTest,
+                      public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(SetSourceTest, StoresTrimmedLoweredNameEndingInPak) {
+    const std::vector<std::string> earlier{"earlier"};
+    ASSERT_EQ(p_SetSource(earlier), 0);
+    const std::vector<std::string> params{GetParam().value};
+    EXPECT_EQ(p_SetSource(params), 0);
+    EXPECT_EQ(SourceName(), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SetSourceTest,
+    ::testing::Values(SourceCase{"Data", "data.pak"}, SourceCase{"DATA.PAK", "data.pak"},
+                      SourceCase{"x.pak.bak", "x.pak.bak.pak"}, SourceCase{"  Pak0 ", "pak0.pak"},
+                      SourceCase{"dir/A.Pak", "dir/a.pak"}, SourceCase{"pak", "pak.pak"},
+                      SourceCase{".pak", ".pak"}, SourceCase{"ab", "ab.pak"},
+                      SourceCase{"   ", ".pak"}, SourceCase{"", ".pak"}));
+
+TEST_F(TwinfoldFrontEndTest, NoSourceAfterSuccessfulParseIsReported) {
+    EXPECT_EQ(p_ShrinkSource(), -1);
+    EXPECT_EQ(screen_.Transcript(), "No PAK specified\n");
+}
+
+struct MainCase {
+    std::vector<std::string> args;
+    std::string after_banner;
+};
+
+class TwinfoldMainTest : public TwinfoldFrontEndTest,
+                         public ::testing::WithParamInterface<MainCase> {};
+
+TEST_P(TwinfoldMainTest, CommandLineErrorsExitWithMinusOne) {
+    EXPECT_EQ(RunMain(GetParam().args), -1);
+    EXPECT_EQ(screen_.Transcript(), BANNER + GetParam().after_banner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, TwinfoldMainTest,
+    ::testing::Values(MainCase{{"-Source"}, "Missing parameters: \"-Source <source>\""},
+                      MainCase{{"-S", "a", "-source", "b"}, "Parameter unknown: \"-source\"\n"},
+                      MainCase{{"pak0"}, "Lonely argument: \"pak0\"\n"},
+                      MainCase{{"-Src", "x"}, "Parameter unknown: \"-Src\"\n"}));
+
+TEST_F(TwinfoldFrontEndTest, SecondSourceDoesNotReplaceTheFirst) {
+    EXPECT_EQ(RunMain({"-Source", "First", "-Source", "second"}), -1);
+    EXPECT_EQ(SourceName(), "first.pak");
+}
+
+// The fold itself is tested on its own; here only that p_Main hands it the
+// stored name and passes its status on. Runs in a scratch directory, so the
+// named archive does not exist whatever the fold makes of that.
+class HandOverTest : public TwinfoldFrontEndTest {
+  protected:
+    void SetUp() override {
+        TwinfoldFrontEndTest::SetUp();
+        char previous[4096];
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        previous_ = previous;
+        char scratch[] = "/tmp/twinfold-front-XXXXXX";
+        ASSERT_NE(mkdtemp(scratch), nullptr);
+        scratch_ = scratch;
+        ASSERT_EQ(chdir(scratch_.c_str()), 0);
+    }
+    void TearDown() override {
+        EXPECT_EQ(chdir(previous_.c_str()), 0);
+        EXPECT_EQ(rmdir(scratch_.c_str()), 0) << "the scratch directory should be left empty";
+        TwinfoldFrontEndTest::TearDown();
+    }
+
+    std::string previous_;
+    std::string scratch_;
+};
+
+TEST_F(HandOverTest, MainPassesStoredNameToFoldAndReturnsItsStatus) {
+    const int direct_status = p_ShrinkPAK("missing.pak");
+    const std::string direct_output = screen_.Transcript();
+    common::ScreenConsole screen(0, 25);
+    common::ScopedConsole scoped(screen);
+
+    EXPECT_EQ(RunMain({"-Source", " MISSING "}), direct_status);
+    EXPECT_EQ(screen.Transcript(), BANNER + direct_output);
+}
+
+}  // namespace
+}  // namespace twinfold

@@ -1,0 +1,167 @@
+// woundmap's front end: its option registrations and syntax screen, the
+// suffix and model handlers, and s_Main up to the required-option checks.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/option_table.h"
+#include "common/process_args.h"
+#include "common/replace_flags.h"
+#include "common/screen_console.h"
+#include "woundmap/options.h"
+#include "woundmap/s_main.h"
+
+namespace woundmap {
+namespace {
+
+using common::OptionEntry;
+using common::u_GetOptionTable;
+
+constexpr const char* BANNER =
+    "Woundmap, version 0.2\nSkin and archive tools for PAK-based game data\n"
+    "A hundred bucks to whoever recognizes the layout I'm shamelessly ripping off.\n\n";
+
+// Each test ends the way the program does: table first, then the values.
+class WoundmapFrontEndTest : public ::testing::Test {
+  protected:
+    void SetUp() override { CleanUp(); }
+    void TearDown() override {
+        CleanUp();
+        common::u_SetProcessArgs({});
+    }
+    static void CleanUp() {
+        common::u_ClearOptions();
+        s_ClearStoredValues();
+    }
+
+    int RunMain(std::vector<std::string> args) {
+        args.insert(args.begin(), "/usr/games/woundmap");
+        common::u_SetProcessArgs(std::move(args));
+        return s_Main();
+    }
+
+    common::ScreenConsole screen_{0, 25};
+    common::ScopedConsole scoped_{screen_};
+};
+
+TEST_F(WoundmapFrontEndTest, RegistersThreeOptionsInOrder) {
+    s_RegisterOptions();
+    const common::OptionTable& table = u_GetOptionTable();
+    ASSERT_EQ(table.size(), 3u);
+
+    EXPECT_EQ(table[0].name, "-Suffix");
+    EXPECT_EQ(table[0].abbreviation, "-S");
+    EXPECT_EQ(table[0].parameter_names, std::vector<std::string>{"source"});
+    EXPECT_EQ(table[0].description, "Skin suffix (the part after the underscore)");
+    EXPECT_EQ(std::get<common::OptionHandler>(table[0].target), &s_SetSuffix);
+
+    EXPECT_EQ(table[1].name, "-Model");
+    EXPECT_EQ(table[1].abbreviation, "-M");
+    EXPECT_EQ(table[1].parameter_names, std::vector<std::string>{"model"});
+    EXPECT_EQ(table[1].description, "Model name (bitch|thug|runt)");
+    EXPECT_EQ(std::get<common::OptionHandler>(table[1].target), &s_SetModel);
+
+    EXPECT_EQ(table[2].name, "-Replace");
+    EXPECT_EQ(table[2].abbreviation, "-R");
+    EXPECT_TRUE(table[2].IsFlag());
+    EXPECT_EQ(table[2].count_or_value, common::REPLACE_ALWAYS);
+    EXPECT_EQ(table[2].description, "Always replace existing files");
+    EXPECT_EQ(std::get<int*>(table[2].target), &ReplaceFlags());
+
+    for (const OptionEntry& entry : table)
+        EXPECT_FALSE(entry.IsRepeatable()) << entry.name;
+}
+
+TEST_F(WoundmapFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
+    common::ScreenConsole wide(80, 25);
+    common::ScopedConsole scoped(wide);
+    EXPECT_EQ(RunMain({}), -1);
+    EXPECT_EQ(wide.Line(6), "Syntax: WOUNDMAP.EXE [Commands]");
+    EXPECT_EQ(wide.Line(7), "");
+    EXPECT_EQ(wide.Line(8), "   -Suffix <source> Skin suffix (the part after the underscore)");
+    EXPECT_EQ(wide.Line(9), "   -Model <model>   Model name (bitch|thug|runt)");
+    EXPECT_EQ(wide.Line(10), "   -Replace         Always replace existing files");
+    EXPECT_EQ(wide.Line(11), "");
+    const std::string& colored = wide.ColoredTranscript();
+    EXPECT_NE(colored.find("{7}   {15}-{15}S{7}u{7}f{7}f{7}i{7}x{8} <source>{7}{15}Skin suffix"),
+              std::string::npos);
+    EXPECT_NE(colored.find("{7}   {15}-{15}M{7}o{7}d{7}e{7}l{8} <model>{7}{15}Model name"),
+              std::string::npos);
+    EXPECT_NE(colored.find("{7}   {15}-{15}R{7}e{7}p{7}l{7}a{7}c{7}e{7}{15}Always replace"),
+              std::string::npos);
+    EXPECT_EQ(wide.ColorAt(8, 21), 15);
+    EXPECT_EQ(wide.ColorAt(10, 20), -1);  // passed over by the tab
+    EXPECT_EQ(wide.CurrentColor(), 7);
+    EXPECT_EQ(wide.WaitCount(), 1);
+}
+
+struct HandlerCase {
+    const char* value;
+    std::optional<std::string> stored;
+};
+
+class SuffixModelHandlerTest : public WoundmapFrontEndTest,
+                               public ::testing::WithParamInterface<HandlerCase> {};
+
+TEST_P(SuffixModelHandlerTest, StoreTrimmedLoweredValueOrNone) {
+    const std::vector<std::string> earlier{"old"};
+    const std::vector<std::string> params{GetParam().value};
+    ASSERT_EQ(s_SetSuffix(earlier), 0);
+    ASSERT_EQ(s_SetModel(earlier), 0);
+    EXPECT_EQ(s_SetSuffix(params), 0);
+    EXPECT_EQ(s_SetModel(params), 0);
+    EXPECT_EQ(SkinSuffix(), GetParam().stored);
+    EXPECT_EQ(ModelName(), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SuffixModelHandlerTest,
+    ::testing::Values(HandlerCase{"red", "red"}, HandlerCase{"Red", "red"},
+                      HandlerCase{"  THUG  ", "thug"}, HandlerCase{"Two Words", "two words"},
+                      HandlerCase{"\tTab", "\ttab"}, HandlerCase{"\xC4Z", "\xC4z"},
+                      HandlerCase{"nobody", "nobody"}, HandlerCase{"   ", std::nullopt},
+                      HandlerCase{"", std::nullopt}));
+
+struct MainCase {
+    std::vector<std::string> args;
+    std::string after_banner;
+};
+
+class WoundmapMainTest : public WoundmapFrontEndTest,
+                         public ::testing::WithParamInterface<MainCase> {};
+
+TEST_P(WoundmapMainTest, FailsWithMinusOneBeforeAnyWork) {
+    EXPECT_EQ(RunMain(GetParam().args), -1);
+    EXPECT_EQ(screen_.Transcript(), BANNER + GetParam().after_banner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, WoundmapMainTest,
+    ::testing::Values(
+        MainCase{{"-Replace"}, "Suffix unspecified\n"},
+        MainCase{{"-Model", "thug"}, "Suffix unspecified\n"},
+        MainCase{{"-Suffix", "   ", "-Model", "thug"}, "Suffix unspecified\n"},
+        MainCase{{"-Suffix", "red"}, "Model unspecified\n"},
+        MainCase{{"-S", "red", "-M", " "}, "Model unspecified\n"},
+        MainCase{{"-Suffix", "red", "-Model"}, "Missing parameters: \"-Model <model>\""},
+        MainCase{{"-Suffix", "a", "-Suffix", "b"}, "Parameter unknown: \"-Suffix\"\n"},
+        MainCase{{"-Su", "red"}, "Parameter unknown: \"-Su\"\n"},
+        MainCase{{"thug"}, "Lonely argument: \"thug\"\n"}));
+
+TEST_F(WoundmapFrontEndTest, OptionValuesAreStoredDuringTheParse) {
+    EXPECT_EQ(RunMain({"-Replace", "-Suffix", " Red "}), -1);
+    EXPECT_EQ(SkinSuffix(), "red");
+    EXPECT_EQ(ModelName(), std::nullopt);
+    EXPECT_EQ(ReplaceFlags(), common::REPLACE_ALWAYS);
+    CleanUp();
+    EXPECT_EQ(SkinSuffix(), std::nullopt);
+    EXPECT_EQ(ReplaceFlags(), 0);
+    EXPECT_TRUE(u_GetOptionTable().empty());
+}
+
+}  // namespace
+}  // namespace woundmap

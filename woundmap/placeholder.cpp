@@ -1,1 +1,0 @@
-// woundmap routines: filled in by the front-end work.
