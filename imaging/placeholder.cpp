@@ -1,1 +1,0 @@
-// Imaging: filled in by the imaging work.

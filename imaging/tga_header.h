@@ -1,0 +1,67 @@
+#pragma once
+// The 18-byte header that opens every TGA file, and the checks a header must
+// pass before its image is read.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace imaging {
+
+inline constexpr std::size_t TGA_HEADER_SIZE = 18;
+
+// Image types; the run-length encoded ones are the plain ones plus 8.
+inline constexpr std::uint8_t TGA_COLOR_MAPPED = 1;
+inline constexpr std::uint8_t TGA_TRUE_COLOR = 2;
+inline constexpr std::uint8_t TGA_GREY = 3;
+inline constexpr std::uint8_t TGA_RUN_LENGTH = 8;
+
+// Image descriptor bits.
+inline constexpr std::uint8_t TGA_TOP_FIRST = 0x20;
+inline constexpr std::uint8_t TGA_INTERLEAVING = 0xC0;
+
+struct TgaHeader {
+    std::uint8_t IdLength = 0;
+    std::uint8_t ColorMapType = 0;
+    std::uint8_t ImageType = 0;
+    std::uint16_t FirstEntryIndex = 0;
+    std::uint16_t ColorMapLength = 0;
+    std::uint8_t CMapDepth = 0;
+    std::uint16_t XOrigin = 0;
+    std::uint16_t YOrigin = 0;
+    std::uint16_t Width = 0;
+    std::uint16_t Height = 0;
+    std::uint8_t PixelDepth = 0;
+    std::uint8_t Descriptor = 0;
+
+    bool IsRunLength() const { return (ImageType & TGA_RUN_LENGTH) != 0; }
+    // 1, 2 or 3 for both the plain and the run-length variant.
+    std::uint8_t Kind() const { return ImageType & 7; }
+    bool IsTopFirst() const { return (Descriptor & TGA_TOP_FIRST) != 0; }
+    std::size_t PixelBytes() const { return PixelDepth / 8u; }
+    std::size_t ColorMapEntryBytes() const { return (CMapDepth + 7u) / 8u; }
+    std::uint64_t ColorMapBytes() const {
+        return static_cast<std::uint64_t>(ColorMapLength) * ColorMapEntryBytes();
+    }
+    std::uint64_t PixelCount() const { return static_cast<std::uint64_t>(Width) * Height; }
+};
+
+// Field by field from the first 18 bytes, little-endian.
+TgaHeader DecodeTgaHeader(std::span<const std::uint8_t, TGA_HEADER_SIZE> bytes);
+std::array<std::uint8_t, TGA_HEADER_SIZE> EncodeTgaHeader(const TgaHeader& header);
+
+struct TgaHeaderVerdict {
+    bool accepted = false;
+    // The line to print for a refused header; empty for the faults refused
+    // silently (too few bytes, a width or height of 0).
+    std::string_view message;
+    TgaHeader header;
+};
+
+// Runs the header checks in their fixed order on the start of a TGA file; the
+// first that fails decides the verdict.
+TgaHeaderVerdict CheckTgaHeader(std::span<const std::uint8_t> data);
+
+}  // namespace imaging

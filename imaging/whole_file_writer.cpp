@@ -1,0 +1,87 @@
+#include "imaging/whole_file_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace imaging {
+namespace {
+
+// Owns an open descriptor; Close reports the status, the destructor is the
+// fallback on early exits.
+class FileHandle {
+  public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    bool IsOpen() const { return fd_ >= 0; }
+    int Get() const { return fd_; }
+    // The descriptor is gone afterwards whatever the result, as on Linux.
+    int Close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : ErrnoOrIo();
+    }
+
+    static int ErrnoOrIo() { return errno != 0 ? errno : EIO; }
+
+  private:
+    int fd_;
+};
+
+// Loops over short writes and interrupted calls; 0 or the errno value.
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return FileHandle::ErrnoOrIo();
+        // A regular file that takes nothing is as good as full.
+        if (written == 0)
+            return ENOSPC;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+bool IsOrdinaryFile(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int Fail(int error, std::string* reason) {
+    if (reason)
+        *reason = std::generic_category().message(error);
+    return error;
+}
+
+}  // namespace
+
+int WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
+                   std::string* reason) {
+    FileHandle file(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file.IsOpen())
+        return Fail(FileHandle::ErrnoOrIo(), reason);
+    // Devices such as /dev/full are written to but never removed.
+    const bool ordinary = IsOrdinaryFile(file.Get());
+    int error = WriteAll(file.Get(), bytes);
+    const int closed = file.Close();
+    if (error == 0)
+        error = closed;
+    if (error == 0)
+        return 0;
+    if (ordinary)
+        ::unlink(name.c_str());
+    return Fail(error, reason);
+}
+
+}  // namespace imaging

@@ -1,0 +1,155 @@
+// The header checks run in a fixed order; the first that fails decides the
+// one line printed, and a refused file leaves the image and position alone.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "imaging/tga_fixture.h"
+
+namespace imaging_test {
+namespace {
+
+struct HeaderCase {
+    const char* name;
+    std::function<void(Tga&)> change;
+    std::string console;  // exactly what is printed, "" for a silent refusal
+};
+
+// A valid 1 x 1 image that each case spoils.
+Tga ValidImage() {
+    return Tga{.body = {1, 2, 3, 4}};
+}
+
+const std::string kColorMapType = "s_DecodeTGA: Unsupported ColorMapType\n";
+const std::string kImageType = "s_DecodeTGA: Unsupported ImageType\n";
+const std::string kPaletteDefined = "s_DecodeTGA: Palette defined despite ColorMapType == 0\n";
+const std::string kCMapDepth = "s_DecodeTGA: Unsupported CMapDepth\n";
+const std::string kPixelDepth = "s_DecodeTGA: Unsupported PixelDepth\n";
+const std::string kInterleaving = "s_DecodeTGA: Interleaving not supported\n";
+
+const HeaderCase kHeaderCases[] = {
+    {"ColorMapType2", [](Tga& t) { t.map_type = 2; }, kColorMapType},
+    {"ColorMapTypeBeforeImageType",
+     [](Tga& t) {
+         t.map_type = 255;
+         t.image_type = 0;
+     },
+     kColorMapType},
+    {"ImageType0", [](Tga& t) { t.image_type = 0; }, kImageType},
+    {"ImageType4", [](Tga& t) { t.image_type = 4; }, kImageType},
+    {"ImageType32", [](Tga& t) { t.image_type = 32; }, kImageType},
+    {"ImageTypeBeforePalette",
+     [](Tga& t) {
+         t.image_type = 12;
+         t.map_depth = 24;
+     },
+     kImageType},
+    {"MapDepthWithoutMap", [](Tga& t) { t.map_depth = 24; }, kPaletteDefined},
+    {"FirstEntryWithoutMap", [](Tga& t) { t.first_entry = 1; }, kPaletteDefined},
+    {"MapLengthWithoutMap", [](Tga& t) { t.map_length = 256; }, kPaletteDefined},
+    {"PaletteBeforeEmptySize",
+     [](Tga& t) {
+         t.map_length = 1;
+         t.width = 0;
+     },
+     kPaletteDefined},
+    {"MapDepth8",
+     [](Tga& t) {
+         t.map_type = 1;
+         t.map_depth = 8;
+     },
+     kCMapDepth},
+    {"MapDepth0",
+     [](Tga& t) {
+         t.map_type = 1;
+         t.map_depth = 0;
+     },
+     kCMapDepth},
+    {"MapDepthBeforeEmptySize",
+     [](Tga& t) {
+         t.map_type = 1;
+         t.map_depth = 31;
+         t.height = 0;
+     },
+     kCMapDepth},
+    {"Width0", [](Tga& t) { t.width = 0; }, ""},
+    {"Height0", [](Tga& t) { t.height = 0; }, ""},
+    {"EmptySizeBeforePixelDepth",
+     [](Tga& t) {
+         t.width = 0;
+         t.depth = 15;
+     },
+     ""},
+    {"PixelDepth15", [](Tga& t) { t.depth = 15; }, kPixelDepth},
+    {"PixelDepth0", [](Tga& t) { t.depth = 0; }, kPixelDepth},
+    {"PixelDepth64", [](Tga& t) { t.depth = 64; }, kPixelDepth},
+    {"PixelDepthBeforeInterleaving",
+     [](Tga& t) {
+         t.depth = 12;
+         t.descriptor = 0x40;
+     },
+     kPixelDepth},
+    {"Descriptor40", [](Tga& t) { t.descriptor = 0x40; }, kInterleaving},
+    {"Descriptor80", [](Tga& t) { t.descriptor = 0x80; }, kInterleaving},
+    {"DescriptorE0", [](Tga& t) { t.descriptor = 0xE0; }, kInterleaving},
+};
+
+class HeaderCheckTest : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HeaderCheckTest, RefusesWithItsLineAndChangesNothing) {
+    Tga tga = ValidImage();
+    GetParam().change(tga);
+    const DecodeResult result = Decode(tga.File());
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.console, GetParam().console);
+    EXPECT_EQ(result.width, 2u);
+    EXPECT_EQ(result.height, 1u);
+    EXPECT_EQ(result.pixels, kMarkedPixels);
+    EXPECT_EQ(result.pos, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, HeaderCheckTest, testing::ValuesIn(kHeaderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeaderCheck, FewerThan18BytesAreRefusedSilentlyWhateverTheyHold) {
+    const Bytes valid = ValidImage().File();
+    for (const Bytes& file :
+         {Bytes{}, Bytes(17, 0xFF), Bytes(17, 0x00), Bytes(valid.begin(), valid.begin() + 17)}) {
+        const DecodeResult result = Decode(file);
+        EXPECT_FALSE(result.ok) << file.size();
+        EXPECT_EQ(result.console, "");
+        EXPECT_EQ(result.pixels, kMarkedPixels);
+        EXPECT_EQ(result.pos, 0);
+    }
+}
+
+TEST(HeaderCheck, AcceptsEveryTypeAndDepthTheReaderKnows) {
+    for (std::uint8_t type : {1, 2, 3, 9, 10, 11}) {
+        for (std::uint8_t depth : {8, 16, 24, 32}) {
+            Tga tga{.image_type = type, .depth = depth, .body = Bytes(8, 0x80)};
+            const DecodeResult result = Decode(tga.File());
+            EXPECT_TRUE(result.ok) << int(type) << "/" << int(depth);
+            EXPECT_EQ(result.console, "");
+        }
+    }
+}
+
+TEST(HeaderCheck, AcceptsEveryColorMapDepthAndTheRightToLeftBit) {
+    for (std::uint8_t map_depth : {15, 16, 24, 32}) {
+        Tga tga{.map_type = 1,
+                .image_type = 1,
+                .map_length = 1,
+                .map_depth = map_depth,
+                .depth = 8,
+                .descriptor = 0x10,
+                .body = Bytes(5, 0)};
+        const DecodeResult result = Decode(tga.File());
+        EXPECT_TRUE(result.ok) << int(map_depth);
+        EXPECT_EQ(result.console, "");
+    }
+}
+
+}  // namespace
+}  // namespace imaging_test

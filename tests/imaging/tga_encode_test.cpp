@@ -1,0 +1,189 @@
+// The writer's file, byte for byte, and what it does when the file cannot be
+// written.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "imaging/tga_encode.h"
+#include "imaging/tga_fixture.h"
+
+namespace imaging_test {
+namespace {
+
+namespace fs = std::filesystem;
+using imaging::ImageBuffer;
+
+ImageBuffer ImageOf(std::uint32_t width, std::uint32_t height, const Pixels& pixels) {
+    ImageBuffer image;
+    EXPECT_TRUE(imaging::s_NewImage(image, width, height));
+    std::ranges::copy(pixels, image.Pixels().begin());
+    return image;
+}
+
+Bytes HeaderOf(std::uint8_t width_low, std::uint8_t width_high, std::uint8_t height_low,
+               std::uint8_t height_high) {
+    return {0, 0, 2, 0,         0,          0,          0,           0,  0,
+            0, 0, 0, width_low, width_high, height_low, height_high, 24, 0};
+}
+
+Bytes Concat(Bytes head, const Bytes& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+// A scratch folder, removed with everything in it.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "imaging-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~ScratchDir() { fs::remove_all(path_); }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    fs::path path_;
+};
+
+Bytes ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(SaveTGA, WritesRowsBottomUpAsBlueGreenRed) {
+    // Rows (p0, p1) on top and (p2, p3) below; the alpha bytes are dropped.
+    const ImageBuffer image = ImageOf(2, 2, {0x80102030, 0x00A0B0C0, 0xFF010203, 0x12040506});
+    ScratchDir dir;
+    ASSERT_EQ(imaging::s_SaveTGA(dir / "out.tga", image), 0);
+    EXPECT_EQ(ReadFile(dir / "out.tga"),
+              Concat(HeaderOf(2, 0, 2, 0),
+                     {0x03, 0x02, 0x01, 0x06, 0x05, 0x04, 0x30, 0x20, 0x10, 0xC0, 0xB0, 0xA0}));
+}
+
+TEST(SaveTGA, StoresSizesLittleEndian) {
+    ImageBuffer image;
+    ASSERT_TRUE(imaging::s_NewImage(image, 300, 2));
+    const Bytes file = imaging::EncodeTGA(image);
+    ASSERT_EQ(file.size(), 18u + 3 * 600);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 18), HeaderOf(0x2C, 0x01, 0x02, 0x00));
+}
+
+TEST(SaveTGA, AnEmptyImageIsTheHeaderAlone) {
+    ScratchDir dir;
+    const ImageBuffer empty;
+    ASSERT_EQ(imaging::s_SaveTGA(dir / "empty.tga", empty), 0);
+    EXPECT_EQ(ReadFile(dir / "empty.tga"), HeaderOf(0, 0, 0, 0));
+    ImageBuffer no_rows;
+    ASSERT_TRUE(imaging::s_NewImage(no_rows, 3, 0));
+    ASSERT_EQ(imaging::s_SaveTGA(dir / "no_rows.tga", no_rows), 0);
+    EXPECT_EQ(ReadFile(dir / "no_rows.tga"), HeaderOf(3, 0, 0, 0));
+}
+
+TEST(SaveTGA, ReplacesTheWholeOfALongerFile) {
+    ScratchDir dir;
+    std::ofstream(dir / "out.tga", std::ios::binary) << std::string(100, 'x');
+    const ImageBuffer image = ImageOf(1, 1, {0xFF445566});
+    ASSERT_EQ(imaging::s_SaveTGA(dir / "out.tga", image), 0);
+    EXPECT_EQ(ReadFile(dir / "out.tga"), Concat(HeaderOf(1, 0, 1, 0), {0x66, 0x55, 0x44}));
+}
+
+TEST(SaveTGA, CreatesTheFileWithTheUmaskApplied) {
+    ScratchDir dir;
+    const mode_t old_mask = ::umask(027);
+    const int result = imaging::s_SaveTGA(dir / "out.tga", ImageOf(1, 1, {0}));
+    ::umask(old_mask);
+    ASSERT_EQ(result, 0);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "out.tga").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(SaveTGA, ReadsBackAsTheSameOpaqueImage) {
+    const ImageBuffer image = ImageOf(3, 2,
+                                      {0x00010203, 0x80040506, 0xFF070809,  //
+                                       0x7F0A0B0C, 0x010D0E0F, 0xFE101112});
+    const Bytes file = imaging::EncodeTGA(image);
+    ImageBuffer decoded;
+    std::int32_t pos = 0;
+    ASSERT_TRUE(imaging::s_DecodeTGA(file, pos, decoded));
+    EXPECT_EQ(PixelsOf(decoded), (Pixels{0xFF010203, 0xFF040506, 0xFF070809,  //
+                                         0xFF0A0B0C, 0xFF0D0E0F, 0xFF101112}));
+    EXPECT_EQ(pos, static_cast<std::int32_t>(file.size()));
+}
+
+struct FailureCase {
+    const char* name;
+    std::string target;  // in a scratch folder that holds a folder "folder"
+    int error;
+    std::string reason;
+};
+
+class SaveFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(SaveFailureTest, ReturnsTheCauseAndCreatesNoFile) {
+    ScratchDir dir;
+    fs::create_directory(dir / "folder");
+    const std::string target = dir / GetParam().target;
+    std::string reason;
+    EXPECT_EQ(imaging::s_SaveTGA(target, ImageOf(2, 2, Pixels(4, 0xFF808080)), &reason),
+              GetParam().error);
+    EXPECT_EQ(reason, GetParam().reason);
+    EXPECT_FALSE(fs::is_regular_file(target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SaveFailureTest,
+                         testing::Values(FailureCase{"MissingFolder", "no/such/out.tga", ENOENT,
+                                                     "No such file or directory"},
+                                         FailureCase{"AFolder", "folder", EISDIR,
+                                                     "Is a directory"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A full device is reported and never removed. It is reached through a link
+// in the scratch folder, so that even a faulty writer could remove only the
+// link, not the system's device.
+TEST(SaveTGA, ReportsAFullDeviceAndLeavesItInPlace) {
+    if (!fs::is_character_file("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    ScratchDir dir;
+    const std::string target = dir / "full.tga";
+    fs::create_symlink("/dev/full", target);
+    std::string reason;
+    EXPECT_EQ(imaging::s_SaveTGA(target, ImageOf(1, 1, {0}), &reason), ENOSPC);
+    EXPECT_EQ(reason, "No space left on device");
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_TRUE(fs::is_character_file(target));
+}
+
+// Writes a 100 x 100 image under a file size limit of 1000 bytes; SIGXFSZ
+// ignored, the write fails with EFBIG instead of ending the process.
+[[noreturn]] void SaveOverSizeLimitAndExit(const std::string& target) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string reason;
+    const int error = imaging::s_SaveTGA(target, ImageOf(100, 100, Pixels(10000, 1)), &reason);
+    std::fprintf(stderr, "[%d|%s|%d]", error == EFBIG, reason.c_str(), fs::exists(target) ? 1 : 0);
+    std::_Exit(0);
+}
+
+// A write cut short removes what was written. The child is forked where it
+// stands, so that it writes into this test's scratch folder.
+TEST(SaveTGA, RemovesTheFileAWriteFailedOn) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    ScratchDir dir;
+    EXPECT_EXIT(SaveOverSizeLimitAndExit(dir / "big.tga"), testing::ExitedWithCode(0),
+                "\\[1\\|File too large\\|0\\]");
+}
+
+}  // namespace
+}  // namespace imaging_test
