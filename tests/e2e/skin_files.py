@@ -1,0 +1,157 @@
+"""Independent readers and writers of the files woundmap deals with, for the
+end-to-end tests: PAK archives, TGA images and the overlay blend, written
+from the file formats and sharing nothing with the programs' code; and a
+small skin to run woundmap on."""
+
+import random
+import struct
+
+PAK_HEADER = 12
+PAK_ENTRY = 64
+PAK_NAME = 56
+TGA_HEADER = 18
+
+
+def make_pak(members):
+    """Builds an archive: header, the members' bytes, then the directory.
+    `members` is a list of (name bytes or str, data bytes)."""
+    data = b""
+    entries = b""
+    for name, body in members:
+        raw = name.encode() if isinstance(name, str) else name
+        assert len(raw) <= PAK_NAME
+        entries += raw.ljust(PAK_NAME, b"\0") + struct.pack("<II", PAK_HEADER + len(data), len(body))
+        data += body
+    return b"PACK" + struct.pack("<II", PAK_HEADER + len(data), len(entries)) + data + entries
+
+
+def read_pak(archive):
+    """Returns (directory offset, directory length, [(name field, offset, size)])."""
+    signature, offset, length = struct.unpack_from("<4sII", archive, 0)
+    if signature != b"PACK":
+        raise ValueError("not a PAK archive")
+    entries = []
+    for i in range(length // PAK_ENTRY):
+        at = offset + i * PAK_ENTRY
+        name = archive[at:at + PAK_NAME]
+        member_offset, size = struct.unpack_from("<II", archive, at + PAK_NAME)
+        entries.append((name, member_offset, size))
+    return offset, length, entries
+
+
+class Tga:
+    """A decoded true-colour TGA: header fields and pixels as (b, g, r, a)
+    tuples, top row first."""
+
+    def __init__(self, data):
+        (self.id_length, self.color_map_type, self.image_type, _, _, _, _, _,
+         self.width, self.height, self.depth, self.descriptor) = struct.unpack_from(
+             "<BBBHHBHHHHBB", data, 0)
+        if self.color_map_type != 0 or self.image_type != 2 or self.depth not in (24, 32):
+            raise ValueError("only uncompressed 24/32-bit true colour is read here")
+        step = self.depth // 8
+        start = TGA_HEADER + self.id_length
+        row_bytes = self.width * step
+        rows = [data[start + i * row_bytes:start + (i + 1) * row_bytes] for i in range(self.height)]
+        if len(rows[-1]) != row_bytes:
+            raise ValueError("pixel data ends early")
+        if not self.descriptor & 0x20:  # bit 5 clear: the first stored row is the bottom one
+            rows.reverse()
+        self.rows = rows
+        self.step = step
+        self.pixel_bytes = start + self.height * row_bytes
+
+    def pixel(self, x, y):
+        at = x * self.step
+        px = self.rows[y][at:at + self.step]
+        return (px[0], px[1], px[2], px[3] if self.step == 4 else 255)
+
+    def alpha_rows(self):
+        """Each row's alpha bytes (32-bit images only)."""
+        return [row[3::4] for row in self.rows]
+
+
+def encode_tga(width, height, rows, depth, top_first=False):
+    """Encodes rows (top first) of (b, g, r, a) tuples as an uncompressed
+    true-colour TGA with the given depth and origin."""
+    descriptor = (0x20 if top_first else 0) | (8 if depth == 32 else 0)
+    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, depth,
+                                descriptor))
+    stored = rows if top_first else list(reversed(rows))
+    for row in stored:
+        for b, g, r, a in row:
+            out += bytes((b, g, r, a)) if depth == 32 else bytes((b, g, r))
+    return bytes(out)
+
+
+def blend_pixel(base, overlay):
+    """The overlay's alpha is its coverage; the result is opaque."""
+    a = overlay[3]
+    if a == 0:
+        return base
+    if a == 255:
+        return overlay
+    mix = [(a * o + (255 - a) * b + 127) // 255 for o, b in zip(overlay[:3], base[:3])]
+    return (mix[0], mix[1], mix[2], 255)
+
+
+def expected_output(base, template):
+    """The 24-bit file woundmap writes for a base and a template of equal
+    size: header, then bottom row first, blue-green-red."""
+    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, base.width,
+                                base.height, 24, 0))
+    for y in reversed(range(base.height)):
+        for x in range(base.width):
+            out += bytes(blend_pixel(base.pixel(x, y), template.pixel(x, y))[:3])
+    return bytes(out)
+
+
+def plain_copy(base):
+    """The 24-bit file of a base image left without damage."""
+    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, base.width,
+                                base.height, 24, 0))
+    for y in reversed(range(base.height)):
+        for x in range(base.width):
+            out += bytes(base.pixel(x, y)[:3])
+    return bytes(out)
+
+
+# A small skin of the model "thug" for the tests: the parts are small and of
+# different shapes, so that a template laid over the wrong part would not fit.
+SIZES = {"head_": (4, 3), "body_": (3, 5), "legs_": (6, 2)}
+
+
+def pixels(width, height, seed, damage):
+    """Rows of (b, g, r, a), top row first. Damage mixes transparent, solid
+    and partly covering pixels; a base is opaque."""
+    rng = random.Random(seed)
+    alphas = [0, 255, 1, 128, 254] if damage else [255]
+    return [[(rng.randrange(256), rng.randrange(256), rng.randrange(256),
+              rng.choice(alphas) if damage else 255) for _ in range(width)]
+            for _ in range(height)]
+
+
+def base_file(prefix, size=None):
+    width, height = size or SIZES[prefix]
+    rows = pixels(width, height, prefix, damage=False)
+    # One base is a 32-bit image stored top row first: its alpha is ignored.
+    if prefix == "legs_":
+        return encode_tga(width, height, rows, 32, top_first=True)
+    return encode_tga(width, height, rows, 24)
+
+
+def template_file(model, prefix, level, size=None):
+    width, height = size or SIZES[prefix]
+    rows = pixels(width, height, f"{model}{prefix}{level}", damage=True)
+    return encode_tga(width, height, rows, 32, top_first=(level == 2))
+
+
+def archive(model="thug", skip=(), sizes=None):
+    members = []
+    for prefix in SIZES:
+        for level in (1, 2):
+            name = f"models/actors/{model}/{prefix}p{level}.tga"
+            if name not in skip:
+                members.append((name, template_file(model, prefix, level,
+                                                    (sizes or {}).get(name))))
+    return make_pak(members)

@@ -1,0 +1,255 @@
+"""woundmap from end to end in a scratch folder, with no standard input
+unless a test types into it: the files it writes (checked byte for byte
+against a blend worked out here), its messages and its exit status."""
+
+import os
+import shutil
+import stat
+import subprocess
+
+import harness
+from skin_files import (SIZES, Tga, archive, base_file, expected_output, plain_copy,
+                        read_pak)
+
+OUTPUTS = [f"{p}redp{level}.tga" for p in SIZES for level in (1, 2)]
+JOKE = b"A hundred bucks to whoever recognizes the layout I'm shamelessly ripping off.\n"
+PARSE_FAILED = 255  # the main routine's -1
+WORK_FAILED = 1
+OLD = b"an old damaged skin"
+
+
+def screen_lines(output):
+    """The lines a user is left with: the banner dropped, and each carriage
+    return letting the text after it overwrite the line from its start."""
+    text = output.split(JOKE, 1)[1].decode()
+    text = text.split("\n", 1)[1]  # the closing rule, empty off a terminal
+    lines = []
+    for raw in text.split("\n")[:-1]:
+        cells = []
+        for piece in raw.split("\r"):
+            cells[:len(piece)] = list(piece)
+        lines.append("".join(cells).rstrip(" "))
+    return lines
+
+
+def wrote(*names):
+    return [f"Wrote '{name}'" for name in names]
+
+
+def prompt(name):
+    return f'"{name}" already exists, replace? [Yes/No/Always]'.encode()
+
+
+class SkinTestCase(harness.ScratchTestCase):
+    """A scratch folder holding the small skin "red" and its archive."""
+
+    def setUp(self):
+        super().setUp()
+        self.write_skin()
+
+    def write_skin(self, **archive_options):
+        for prefix in SIZES:
+            self.write(f"{prefix}red.tga", base_file(prefix))
+        self.write("woundmap.pak", archive(**archive_options))
+
+    def woundmap(self, *args, keys=None):
+        """Runs woundmap; `keys` are typed into a pipe on standard input,
+        which woundmap reads one key per byte. Returns (status, output)."""
+        if keys is None:
+            return self.run_tool("woundmap", *args, timeout=60)
+        result = subprocess.run([harness.program("woundmap"), *args], cwd=self.dir, input=keys,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+        return result.returncode, result.stdout
+
+    def expected(self, output, base=None, member=None, model="thug"):
+        """The damaged file for an output name, from the files in the folder."""
+        prefix, level = output[:5], output[-5]
+        pak = self.read("woundmap.pak")
+        wanted = (member or f"models/actors/{model}/{prefix}p{level}.tga").encode()
+        for name, offset, size in read_pak(pak)[2]:
+            if name.rstrip(b"\0") == wanted:
+                return expected_output(Tga(self.read(base or f"{prefix}red.tga")),
+                                       Tga(pak[offset:offset + size]))
+        raise AssertionError(f"{wanted} is not in the archive")
+
+    def assert_damaged(self, names):
+        for name in names:
+            with self.subTest(file=name):
+                self.assertEqual(self.read(name), self.expected(name))
+
+    def clear_outputs(self):
+        for name in os.listdir(self.dir):
+            if name in OUTPUTS:
+                os.remove(self.path(name))
+
+
+class WoundmapTest(SkinTestCase):
+
+    def test_writes_the_six_damaged_skins_in_order(self):
+        status, out = self.woundmap("-Suffix", "red", "-Model", "thug")
+        self.assertEqual(screen_lines(out), wrote(*OUTPUTS))
+        self.assertEqual(status, 0)
+        self.assert_damaged(OUTPUTS)
+        self.assertEqual(sorted(os.listdir(self.dir)),
+                         sorted(OUTPUTS + ["woundmap.pak", "head_red.tga", "body_red.tga",
+                                           "legs_red.tga"]))
+
+    def test_shipped_archive_damages_the_sample_skin(self):
+        shutil.copy(harness.program("woundmap.pak"), self.dir)
+        for prefix in SIZES:
+            shutil.copy(os.path.join(harness.BIN_DIR, "..", "data", f"{prefix}sample.tga"),
+                        self.dir)
+        status, out = self.woundmap("-Suffix", "sample", "-Model", "runt")
+        names = [f"{p}samplep{level}.tga" for p in SIZES for level in (1, 2)]
+        self.assertEqual(screen_lines(out), wrote(*names))
+        self.assertEqual(status, 0)
+        for name in names:
+            with self.subTest(file=name):
+                base = name[:5] + "sample.tga"
+                expected = self.expected(name, base=base, model="runt")
+                self.assertEqual(self.read(name), expected)
+                self.assertNotEqual(expected, plain_copy(Tga(self.read(base))),
+                                    "the template damages the sample")
+
+    def test_missing_inputs_skip_their_part_or_level(self):
+        cases = [
+            ("body image", lambda: os.remove(self.path("body_red.tga")),
+             wrote("head_redp1.tga", "head_redp2.tga")
+             + ["s_LoadFileChunk: 'body_red.tga' no found!"]
+             + wrote("legs_redp1.tga", "legs_redp2.tga")),
+            ("template", lambda: self.write_skin(skip=("models/actors/thug/legs_p1.tga",)),
+             wrote("head_redp1.tga", "head_redp2.tga", "body_redp1.tga", "body_redp2.tga")
+             + ["s_LoadFileChunk: unable to find 'models/actors/thug/legs_p1.tga'"]
+             + wrote("legs_redp2.tga")),
+            ("archive", lambda: os.remove(self.path("woundmap.pak")),
+             ["s_LoadFileChunk: 'woundmap.pak' no found!"] * 6),
+        ]
+        for what, spoil, lines in cases:
+            with self.subTest(missing=what):
+                self.clear_outputs()
+                self.write_skin()
+                spoil()
+                status, out = self.woundmap("-Suffix", "red", "-Model", "thug")
+                self.assertEqual(screen_lines(out), lines)
+                self.assertEqual(status, 0)
+                written = [n for n in OUTPUTS if f"Wrote '{n}'" in lines]
+                self.assertEqual(sorted(set(os.listdir(self.dir)) & set(OUTPUTS)), sorted(written))
+                if written:
+                    self.assert_damaged(written)
+
+    def test_template_of_another_size_writes_the_base_undamaged(self):
+        self.write_skin(sizes={"models/actors/thug/head_p2.tga": (5, 3)})
+        status, out = self.woundmap("-Suffix", "red", "-Model", "thug")
+        self.assertEqual(screen_lines(out)[:3], [
+            "Wrote 'head_redp1.tga'",
+            "Template 'models/actors/thug/head_p2.tga' is 5x3 but 'head_red.tga' is 4x3: "
+            "written without damage",
+            "Wrote 'head_redp2.tga'"])
+        self.assertEqual(status, 0)
+        self.assertEqual(self.read("head_redp2.tga"), plain_copy(Tga(self.read("head_red.tga"))))
+
+    def test_capitals_in_arguments_and_file_names(self):
+        os.rename(self.path("head_red.tga"), self.path("Head_Red.TGA"))
+        os.rename(self.path("woundmap.pak"), self.path("WoundMap.PAK"))
+        status, out = self.woundmap("-SUFFIX", " Red ", "-model", "THUG")
+        self.assertEqual(screen_lines(out), wrote(*OUTPUTS))
+        self.assertEqual(status, 0)
+        os.rename(self.path("Head_Red.TGA"), self.path("head_red.tga"))
+        os.rename(self.path("WoundMap.PAK"), self.path("woundmap.pak"))
+        self.assert_damaged(OUTPUTS)
+
+    def test_missing_options_end_with_255_before_any_file_is_touched(self):
+        cases = [
+            (["-Replace"], "Suffix unspecified"),
+            (["-Suffix", "   ", "-Model", "thug"], "Suffix unspecified"),
+            (["-Model", "thug"], "Suffix unspecified"),
+            (["-Suffix", "red"], "Model unspecified"),
+        ]
+        before = sorted(os.listdir(self.dir))
+        for args, message in cases:
+            with self.subTest(args=args):
+                status, out = self.woundmap(*args)
+                self.assertEqual(screen_lines(out), [message])
+                self.assertEqual(status, PARSE_FAILED)
+                self.assertEqual(sorted(os.listdir(self.dir)), before)
+
+
+class ReplaceTest(SkinTestCase):
+    """Existing output files: the question, its answers, and -Replace."""
+
+    EXISTING = ["head_redp1.tga", "body_redp2.tga"]
+
+    def test_answers(self):
+        cases = [
+            # keys typed, extra arguments, files asked about, files left as they were
+            ("closed input is No", None, [], self.EXISTING, self.EXISTING),
+            ("No", b"nN", [], self.EXISTING, self.EXISTING),
+            ("Yes", b"yY", [], self.EXISTING, []),
+            ("Always at the first question", b"a", [], self.EXISTING[:1], []),
+            ("keys that answer nothing", b"x\x1b[B?yn", [], self.EXISTING, ["body_redp2.tga"]),
+            ("-Replace", None, ["-Replace"], [], []),
+        ]
+        for what, keys, extra, asked, unchanged in cases:
+            with self.subTest(case=what):
+                self.clear_outputs()
+                for name in self.EXISTING:
+                    self.write(name, OLD)
+                status, out = self.woundmap("-Suffix", "red", "-Model", "thug", *extra,
+                                            keys=keys)
+                self.assertEqual(status, 0)
+                for name in self.EXISTING:
+                    self.assertEqual(prompt(name) in out, name in asked, name)
+                replaced = [n for n in OUTPUTS if n not in unchanged]
+                self.assertEqual(screen_lines(out), wrote(*replaced))
+                for name in unchanged:
+                    self.assertEqual(self.read(name), OLD, name)
+                self.assert_damaged(replaced)
+
+    def test_read_only_output_is_never_replaced(self):
+        self.write("body_redp2.tga", OLD)
+        os.chmod(self.path("body_redp2.tga"), stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
+        for extra, keys in (([], b"yyy"), (["-Replace"], None)):
+            with self.subTest(args=extra):
+                status, out = self.woundmap("-Suffix", "red", "-Model", "thug", *extra, keys=keys)
+                self.assertIn('"body_redp2.tga" is read-only, left unchanged', screen_lines(out))
+                self.assertNotIn(prompt("body_redp2.tga"), out)
+                self.assertEqual(self.read("body_redp2.tga"), OLD)
+                self.assertEqual(status, 0)
+
+
+class WriteFailureTest(SkinTestCase):
+
+    def test_file_size_limit_fails_that_file_and_the_run_goes_on(self):
+        # A limit of one block: the big body images cannot be written, the others can.
+        big = (40, 20)
+        self.write("body_red.tga", base_file("body_", big))
+        self.write("woundmap.pak", archive(sizes={
+            "models/actors/thug/body_p1.tga": big, "models/actors/thug/body_p2.tga": big}))
+        result = subprocess.run(
+            ["bash", "-c", 'ulimit -f 1 && exec "$0" "$@"', harness.program("woundmap"),
+             "-Suffix", "red", "-Model", "thug"],
+            cwd=self.dir, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT, timeout=60)
+        self.assertEqual(screen_lines(result.stdout),
+                         wrote("head_redp1.tga", "head_redp2.tga")
+                         + ["Cannot write 'body_redp1.tga': File too large",
+                            "Cannot write 'body_redp2.tga': File too large"]
+                         + wrote("legs_redp1.tga", "legs_redp2.tga"))
+        self.assertEqual(result.returncode, WORK_FAILED)
+        self.assertFalse(os.path.exists(self.path("body_redp1.tga")), "no partial file is left")
+        self.assert_damaged(["head_redp1.tga", "legs_redp2.tga"])
+
+    def test_output_name_taken_by_a_folder(self):
+        os.mkdir(self.path("legs_redp1.tga"))
+        status, out = self.woundmap("-Suffix", "red", "-Model", "thug", "-Replace")
+        self.assertEqual(screen_lines(out),
+                         wrote("head_redp1.tga", "head_redp2.tga", "body_redp1.tga",
+                               "body_redp2.tga")
+                         + ["Cannot write 'legs_redp1.tga': Is a directory"]
+                         + wrote("legs_redp2.tga"))
+        self.assertEqual(status, WORK_FAILED)
+        self.assertTrue(os.path.isdir(self.path("legs_redp1.tga")))
+
+
+if __name__ == "__main__":
+    harness.main()

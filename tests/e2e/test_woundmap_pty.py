@@ -1,0 +1,186 @@
+"""woundmap's replace question on a real terminal: woundmap runs on a
+pseudo-terminal, keys are typed into it, and the screen is rebuilt from the
+bytes it sent to check what the user sees."""
+
+import fcntl
+import os
+import re
+import select
+import struct
+import subprocess
+import termios
+import time
+
+import harness
+from skin_files import SIZES, archive, base_file
+
+COLUMNS, ROWS = 80, 24
+CONTROL = re.compile(r"\x1b\[([0-9;?]*)([A-Za-z])|([\r\n\b])|(.)", re.S)
+
+
+def render(output):
+    """The screen an xterm would show for the bytes: printable text, line
+    ends, carriage returns, colours (ignored) and cursor moves. Returns the
+    rows with trailing blanks removed and the cursor (row, column), 0-based."""
+    rows = [[]]
+    row = column = 0
+    for match in CONTROL.finditer(output.decode("utf-8")):
+        params, command, control, char = match.groups()
+        count = int(params) if params and params.isdigit() else 1
+        if command == "G":
+            column = count - 1
+        elif command == "A":
+            row = max(0, row - count)
+        elif command == "B":
+            row += count
+        elif command == "C":
+            column += count
+        elif command == "D":
+            column = max(0, column - count)
+        elif command == "K":
+            del rows[row][column:]
+        elif control == "\r":
+            column = 0
+        elif control == "\n":
+            row += 1
+        elif control == "\b":
+            column = max(0, column - 1)
+        elif char is not None:
+            if column >= COLUMNS:  # the wrap waits for the next character
+                row, column = row + 1, 0
+            while len(rows) <= row:
+                rows.append([])
+            line = rows[row]
+            line.extend(" " * (column + 1 - len(line)))
+            line[column] = char
+            column += 1
+        while len(rows) <= row:
+            rows.append([])
+    return ["".join(r).rstrip(" ") for r in rows], (row, column)
+
+
+class PtyWoundmap:
+    """woundmap on the slave side of a fresh pseudo-terminal."""
+
+    def __init__(self, cwd, *args):
+        self.master, self.slave = os.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        self.output = b""
+        self.proc = subprocess.Popen([harness.program("woundmap"), *args], cwd=cwd,
+                                     stdin=self.slave, stdout=self.slave, stderr=self.slave,
+                                     start_new_session=True)
+
+    def read_until(self, marker, timeout=20):
+        deadline = time.monotonic() + timeout
+        while marker not in self.output:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError(f"{marker!r} not seen; output so far {self.output!r}")
+            if select.select([self.master], [], [], left)[0]:
+                self.output += os.read(self.master, 4096)
+
+    def settle(self, quiet=0.3):
+        """Reads until nothing more arrives for a moment: the program waits."""
+        while select.select([self.master], [], [], quiet)[0]:
+            self.output += os.read(self.master, 4096)
+
+    def type(self, keys):
+        os.write(self.master, keys)
+
+    def finish(self, timeout=30):
+        status = self.proc.wait(timeout=timeout)
+        self.settle(quiet=0.1)
+        return status
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(timeout=10)
+        os.close(self.master)
+        os.close(self.slave)
+
+
+def joke_row(rows):
+    """The banner's last line of text; the closing rule follows it."""
+    return next(i for i, r in enumerate(rows) if r.lstrip(" ").startswith("A hundred bucks"))
+
+
+def after_banner(rows):
+    """The rows below the banner's closing rule."""
+    return rows[joke_row(rows) + 2:]
+
+
+def prompt(name):
+    return f'"{name}" already exists, replace? [Yes/No/Always]'
+
+
+class WoundmapPromptTest(harness.ScratchTestCase):
+
+    def setUp(self):
+        super().setUp()
+        for prefix in SIZES:
+            self.write(f"{prefix}red.tga", base_file(prefix))
+        self.write("woundmap.pak", archive())
+        self.old = b"an old damaged skin"
+        for name in ("head_redp1.tga", "body_redp1.tga", "legs_redp2.tga"):
+            self.write(name, self.old)
+
+    def start(self):
+        tool = PtyWoundmap(self.dir, "-Suffix", "red", "-Model", "thug")
+        self.addCleanup(tool.close)
+        return tool
+
+    def assert_prompt_shown(self, tool, name, row):
+        tool.read_until(prompt(name).encode())
+        tool.settle()
+        rows, cursor = render(tool.output)
+        self.assertEqual(rows[row], prompt(name))
+        self.assertEqual(cursor, (row, len(prompt(name))), "the cursor waits after the ]")
+
+    def test_keys_answer_and_the_answered_prompt_is_wiped(self):
+        tool = self.start()
+        tool.read_until(b"A hundred bucks")
+        first = joke_row(render(tool.output)[0]) + 2  # below the closing rule
+
+        self.assert_prompt_shown(tool, "head_redp1.tga", first)
+        tool.type(b"x\x1b[A")  # a letter that answers nothing, then the Up arrow
+        tool.settle()
+        self.assertEqual(render(tool.output)[0][first], prompt("head_redp1.tga"))
+        tool.type(b"n")
+
+        # No prints nothing: the next question stands where the first was.
+        self.assert_prompt_shown(tool, "body_redp1.tga", first + 1)
+        self.assertEqual(render(tool.output)[0][first], "Wrote 'head_redp2.tga'")
+        tool.type(b"Y")
+
+        self.assert_prompt_shown(tool, "legs_redp2.tga", first + 4)
+        tool.type(b"a")
+
+        self.assertEqual(tool.finish(), 0)
+        rows, cursor = render(tool.output)
+        self.assertEqual(after_banner(rows), [
+            "Wrote 'head_redp2.tga'",
+            "Wrote 'body_redp1.tga'",
+            "Wrote 'body_redp2.tga'",
+            "Wrote 'legs_redp1.tga'",
+            "Wrote 'legs_redp2.tga'",
+            ""])
+        self.assertEqual(cursor, (len(rows) - 1, 0))
+        self.assertEqual(self.read("head_redp1.tga"), self.old)
+        self.assertNotEqual(self.read("legs_redp2.tga"), self.old)
+
+    def test_always_answers_every_later_question(self):
+        tool = self.start()
+        tool.read_until(prompt("head_redp1.tga").encode())
+        tool.type(b"A")
+        self.assertEqual(tool.finish(), 0)
+        self.assertEqual(tool.output.count(b"already exists"), 1)
+        rows, _ = render(tool.output)
+        self.assertEqual(after_banner(rows)[:6],
+                         [f"Wrote '{p}redp{level}.tga'" for p in SIZES for level in (1, 2)])
+        for name in ("head_redp1.tga", "body_redp1.tga", "legs_redp2.tga"):
+            self.assertNotEqual(self.read(name), self.old, name)
+
+
+if __name__ == "__main__":
+    harness.main()

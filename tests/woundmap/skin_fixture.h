@@ -1,0 +1,53 @@
+#pragma once
+// A scratch folder that a test works in, and the small files woundmap reads
+// there: TGA images and a resource archive, assembled byte by byte.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace woundmap_test {
+
+using Bytes = std::vector<std::uint8_t>;
+// A x B pixels A << 24 | R << 16 | G << 8 | B, top row first.
+using Pixels = std::vector<std::uint32_t>;
+
+// An uncompressed true-colour TGA file of 24 or 32 bits per pixel, stored
+// bottom row first unless `top_first`.
+Bytes TgaFile(std::uint16_t width, std::uint16_t height, const Pixels& pixels, int depth,
+              bool top_first = false);
+
+// The 24-bit file woundmap writes for an image: header, bottom row first,
+// blue, green, red.
+Bytes WrittenTga(std::uint16_t width, std::uint16_t height, const Pixels& pixels);
+
+// The texts joined; "literal" + std::string trips a g++ 12 warning at -O3.
+std::string Cat(std::initializer_list<std::string_view> parts);
+
+// A PAK archive: header, members' bytes, directory; names NUL-padded.
+Bytes PakFile(const std::vector<std::pair<std::string, Bytes>>& members);
+
+// Runs each test in a fresh folder that is the current directory, and goes
+// back and removes it afterwards.
+class ScratchFolderTest : public ::testing::Test {
+  public:
+    static void WriteFile(const std::string& name, const Bytes& bytes);
+    static Bytes ReadFile(const std::string& name);
+    static bool Exists(const std::string& name);
+
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+  private:
+    std::filesystem::path previous_;
+    std::filesystem::path folder_;
+};
+
+}  // namespace woundmap_test

@@ -1,0 +1,21 @@
+#pragma once
+// Builds a PAK archive in memory: the 12-byte header, the members' bytes back
+// to back, then the directory of 64-byte entries.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct PakMember {
+    std::string name;  // at most 56 bytes, stored NUL-padded
+    std::vector<std::uint8_t> data;
+};
+
+// Empty when a name does not fit its field or the archive would not fit
+// the format's 32-bit positions.
+std::optional<std::vector<std::uint8_t>> EncodePak(const std::vector<PakMember>& members);
+
+}  // namespace tools

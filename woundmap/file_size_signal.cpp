@@ -1,0 +1,17 @@
+#include "woundmap/file_size_signal.h"
+
+namespace woundmap {
+
+FileSizeSignalIgnored::FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    saved_ = sigaction(SIGXFSZ, &ignore, &previous_) == 0;
+}
+
+FileSizeSignalIgnored::~FileSizeSignalIgnored() {
+    if (saved_)
+        sigaction(SIGXFSZ, &previous_, nullptr);
+}
+
+}  // namespace woundmap

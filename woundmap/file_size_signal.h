@@ -1,0 +1,23 @@
+#pragma once
+// While an output file is written, a file-size limit (ulimit -f) must show up
+// as a failed write ("File too large") rather than kill the process with
+// SIGXFSZ.
+
+#include <csignal>
+
+namespace woundmap {
+
+// Ignores SIGXFSZ for the guard's lifetime, then puts back what was there.
+class FileSizeSignalIgnored {
+  public:
+    FileSizeSignalIgnored();
+    ~FileSizeSignalIgnored();
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+  private:
+    struct sigaction previous_ {};
+    bool saved_ = false;
+};
+
+}  // namespace woundmap

@@ -1,0 +1,133 @@
+#include "woundmap/generate.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+
+#include "common/choice_prompt.h"
+#include "common/console.h"
+#include "common/exit_status.h"
+#include "common/files.h"
+#include "common/replace_flags.h"
+#include "imaging/blend.h"
+#include "imaging/image_buffer.h"
+#include "imaging/tga_encode.h"
+#include "woundmap/file_size_signal.h"
+#include "woundmap/load_image.h"
+#include "woundmap/options.h"
+#include "woundmap/skin_names.h"
+
+namespace woundmap {
+namespace {
+
+// The images of the run, reused from one file to the next.
+struct WorkingImages {
+    imaging::ImageBuffer base;
+    imaging::ImageBuffer damage;
+    imaging::ImageBuffer work;
+};
+
+// What is known of one body part while its levels are made.
+struct BodyPart {
+    std::string_view prefix;
+    std::string base_name;
+};
+
+enum class Outcome { WRITTEN, SKIPPED, FAILED };
+
+std::string SizeText(const imaging::ImageBuffer& image) {
+    std::string text = std::to_string(image.Width());
+    text += 'x';
+    text += std::to_string(image.Height());
+    return text;
+}
+
+// The blend refuses a template of another size, so the output is the bare
+// base; the user is told before it is written.
+void ReportSizeMismatch(const std::string& template_name, const BodyPart& part,
+                        const WorkingImages& images) {
+    std::string line = "Template '";
+    line += template_name;
+    line += "' is ";
+    line += SizeText(images.damage);
+    line += " but '";
+    line += part.base_name;
+    line += "' is ";
+    line += SizeText(images.base);
+    line += ": written without damage";
+    common::u_PrintLine(line);
+}
+
+bool SameSize(const imaging::ImageBuffer& a, const imaging::ImageBuffer& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height();
+}
+
+// The confirmation has already removed an old file it was allowed to; this
+// catches one it could not. Only ordinary files that may be written are
+// removed: never a read-only file, a folder or a device.
+void RemoveOldOutput(const std::string& output_name) {
+    if (!common::u_IsExistingFile(output_name))
+        return;
+    struct stat info {};
+    if (stat(output_name.c_str(), &info) != 0)
+        return;
+    const bool has_write_bit = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if (has_write_bit && access(output_name.c_str(), W_OK) == 0)
+        unlink(output_name.c_str());
+}
+
+Outcome WriteOutput(const std::string& output_name, const imaging::ImageBuffer& image) {
+    std::string reason;
+    if (imaging::s_SaveTGA(output_name, image, &reason) != 0) {
+        std::string line = "Cannot write '";
+        line += output_name;
+        line += "': ";
+        line += reason;
+        common::u_PrintLine(line);
+        return Outcome::FAILED;
+    }
+    std::string line = "Wrote '";
+    line += output_name;
+    line += '\'';
+    common::u_PrintLine(line);
+    return Outcome::WRITTEN;
+}
+
+Outcome MakeLevel(const BodyPart& part, int level, WorkingImages& images) {
+    const std::string template_name = TemplateName(*ModelName(), part.prefix, level);
+    if (!s_LoadImage(true, template_name, images.damage))
+        return Outcome::SKIPPED;
+    if (!imaging::s_CopyImage(images.base, images.work))
+        return Outcome::FAILED;
+    const bool fits = SameSize(images.damage, images.base);
+    imaging::s_BlendImage(images.work, images.damage, 0, 0);
+
+    const std::string output_name = OutputName(part.prefix, *SkinSuffix(), level);
+    if (!common::u_ConfirmReplace(output_name, &ReplaceFlags(), common::REPLACE_ALWAYS))
+        return Outcome::SKIPPED;
+    RemoveOldOutput(output_name);
+    if (!fits)
+        ReportSizeMismatch(template_name, part, images);
+    return WriteOutput(output_name, images.work);
+}
+
+}  // namespace
+
+int s_GenerateSkins() {
+    const FileSizeSignalIgnored file_size_limit_is_an_error;
+    WorkingImages images;
+    bool any_failed = false;
+    for (const std::string_view prefix : BODY_PART_PREFIXES) {
+        const BodyPart part{prefix, BaseImageName(prefix, *SkinSuffix())};
+        if (!s_LoadImage(false, part.base_name, images.base))
+            continue;
+        for (int level = FIRST_DAMAGE_LEVEL; level <= LAST_DAMAGE_LEVEL; ++level)
+            if (MakeLevel(part, level, images) == Outcome::FAILED)
+                any_failed = true;
+    }
+    return any_failed ? common::EXIT_WORK_FAILED : common::EXIT_OK;
+}
+
+}  // namespace woundmap
