@@ -68,8 +68,15 @@ int Fail(int error, std::string* reason) {
 
 int WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
                    std::string* reason) {
-    FileHandle file(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    // O_NONBLOCK keeps a FIFO of that name with nobody reading it from
+    // hanging the run (the open fails with ENXIO instead); the writes
+    // themselves block as usual.
+    FileHandle file(
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666));
     if (!file.IsOpen())
+        return Fail(FileHandle::ErrnoOrIo(), reason);
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags == -1 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) == -1)
         return Fail(FileHandle::ErrnoOrIo(), reason);
     // Devices such as /dev/full are written to but never removed.
     const bool ordinary = IsOrdinaryFile(file.Get());

@@ -164,6 +164,18 @@ TEST(SaveTGA, ReportsAFullDeviceAndLeavesItInPlace) {
     EXPECT_TRUE(fs::is_character_file(target));
 }
 
+// A FIFO that nobody reads from must not hang the writer: the open fails at
+// once and the FIFO stays.
+TEST(SaveTGA, RefusesAFifoWithNoReaderInsteadOfWaiting) {
+    ScratchDir dir;
+    const std::string target = dir / "pipe.tga";
+    ASSERT_EQ(::mkfifo(target.c_str(), 0666), 0);
+    std::string reason;
+    EXPECT_EQ(imaging::s_SaveTGA(target, ImageOf(1, 1, {0}), &reason), ENXIO);
+    EXPECT_EQ(reason, "No such device or address");
+    EXPECT_TRUE(fs::is_fifo(target));
+}
+
 // Writes a 100 x 100 image under a file size limit of 1000 bytes; SIGXFSZ
 // ignored, the write fails with EFBIG instead of ending the process.
 [[noreturn]] void SaveOverSizeLimitAndExit(const std::string& target) {
