@@ -33,3 +33,17 @@ sanitize:
 
 clean:
 	rm -rf build $(DEMO)
+
+.PHONY: fuzz check
+
+# Each libFuzzer target for FUZZ_SECONDS (default 60) under AddressSanitizer
+# and UndefinedBehaviorSanitizer; any crash, leak, hang or report fails.
+fuzz:
+	fuzz/run_fuzz.sh
+
+# Everything CI runs, one after the other: the tests, the tests again under
+# the sanitizers, then the bounded fuzz runs.
+check:
+	$(MAKE) test
+	$(MAKE) sanitize
+	$(MAKE) fuzz

@@ -1,12 +1,90 @@
-#include "shrink_pak.h"
+#include "twinfold/shrink_pak.h"
+
+#include <new>
+#include <optional>
+#include <string_view>
 
 #include "common/console.h"
+#include "common/exit_status.h"
+#include "twinfold/archive_image.h"
+#include "twinfold/atomic_rewrite.h"
+#include "twinfold/fold.h"
+#include "twinfold/folded_layout.h"
+#include "twinfold/shrink_messages.h"
+#include "twinfold/write_protection.h"
 
 namespace twinfold {
+namespace {
 
-int p_ShrinkPAK(const std::string&) {
-    common::u_PrintLine("twinfold: folding is not implemented yet");
-    return 1;
+std::string ReportLine(std::uint32_t index, const PakChunk& chunk) {
+    std::string line = "Chunk[";
+    line += std::to_string(index);
+    line += "]: \"";
+    line += pak::DisplayName(chunk.Name);
+    line += '"';
+    line += chunk.IsUnique(index) ? " UNIQUE" : " COPY";
+    return line;
+}
+
+void FoldChunks(std::vector<PakChunk>& chunks) {
+    std::vector<MemberBytes> members;
+    members.reserve(chunks.size());
+    for (const PakChunk& chunk : chunks)
+        members.push_back(chunk.Data);
+    const std::vector<std::uint32_t> owners = p_FindOwners(members);
+    for (std::size_t i = 0; i < chunks.size(); ++i)
+        chunks[i].Owner = owners[i];
+}
+
+int Shrink(const std::string& name) {
+    std::optional<ArchiveImage> image = p_ReadArchive(name);
+    if (!image)
+        return common::EXIT_WORK_FAILED;
+    std::vector<PakChunk>& chunks = image->chunks;
+    if (chunks.size() < 2) {
+        p_SayCannotShrink(name);
+        return common::EXIT_OK;
+    }
+    if (p_IsWriteProtected(image->path)) {
+        p_SayReadOnly(name);
+        return common::EXIT_WORK_FAILED;
+    }
+
+    p_SayComparing(chunks.size());
+    FoldChunks(chunks);
+    if (image->mapping->LostPages()) {
+        p_SayLostPages(name);
+        return common::EXIT_WORK_FAILED;
+    }
+
+    const std::optional<pak::PakHeader> header = p_LayOutFolded(chunks);
+    if (!header) {
+        p_SayTooLarge(name);
+        return common::EXIT_WORK_FAILED;
+    }
+    const int error =
+        p_ReplaceFile(image->path, [&](GatherWriter& out) { p_WriteFolded(*header, chunks, out); });
+    if (error != 0) {
+        p_SayCannotWrite(name, error);
+        return common::EXIT_WORK_FAILED;
+    }
+    // Reported once the new archive is in place, so the lines never describe
+    // an archive that is not on disk.
+    for (std::uint32_t i = 0; i < chunks.size(); ++i)
+        common::u_PrintLine(ReportLine(i, chunks[i]));
+    return common::EXIT_OK;
+}
+
+}  // namespace
+
+int p_ShrinkPAK(const std::string& name) {
+    try {
+        return Shrink(name);
+    } catch (const std::bad_alloc&) {
+        // Nothing has been replaced: the rewrite renames only a whole file.
+        p_SayOutOfMemory(name);
+        return common::EXIT_WORK_FAILED;
+    }
 }
 
 }  // namespace twinfold

@@ -4,8 +4,13 @@
 
 namespace twinfold {
 
-// Rewrites the archive so that members with identical bytes share one stored
-// copy. Returns the process exit status.
+// Rewrites the archive `name` so that members with identical bytes share one
+// stored copy, and prints one line per member. The archive on disk is always
+// either the whole old archive or the whole new one; on any failure one line
+// names the archive and the reason and the archive is left as it was.
+// Returns the process exit status: common::EXIT_OK after a fold and after
+// "Cannot shrink ..."; common::EXIT_WORK_FAILED when the archive could not be
+// found, opened, validated, read into memory or rewritten.
 int p_ShrinkPAK(const std::string& name);
 
 }  // namespace twinfold

@@ -1,0 +1,211 @@
+// The fold on valid archives built from fuzzed members and names: repeated
+// contents, entries that already share their bytes, gaps, a directory first
+// or last, junk after it, a member that runs past the end of the file. The
+// rewritten archive must be exactly the one the format defines, every
+// member's bytes unchanged, and folding it again must change nothing.
+
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/exit_status.h"
+#include "common/screen_console.h"
+#include "fuzz/fuzz_input.h"
+#include "fuzz/require.h"
+#include "fuzz/scratch_dir.h"
+#include "twinfold/shrink_pak.h"
+
+namespace {
+
+using fuzz::Require;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t HEADER = 12;
+constexpr std::size_t ENTRY = 64;
+constexpr std::size_t NAME = 56;
+constexpr std::uint32_t MAX_MEMBERS = 48;
+const std::string ARCHIVE = "fold.pak";
+
+// Layout choices, one bit each.
+constexpr std::uint8_t DIRECTORY_FIRST = 1;
+constexpr std::uint8_t GAPS = 2;
+constexpr std::uint8_t TRAILING_JUNK = 4;
+constexpr std::uint8_t LAST_RUNS_PAST_END = 8;
+
+struct Entry {
+    Bytes name;  // the 56-byte field
+    std::uint32_t offset = 0, size = 0;
+};
+
+void PutLe32(Bytes& out, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+Bytes Archive(const Bytes& data_part, const std::vector<Entry>& entries, bool directory_first,
+              std::size_t data_start) {
+    Bytes file(HEADER);
+    std::memcpy(file.data(), "PACK", 4);
+    Bytes directory(entries.size() * ENTRY);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::memcpy(directory.data() + i * ENTRY, entries[i].name.data(), NAME);
+        PutLe32(directory, i * ENTRY + NAME, entries[i].offset);
+        PutLe32(directory, i * ENTRY + NAME + 4, entries[i].size);
+    }
+    PutLe32(file, 4,
+            static_cast<std::uint32_t>(directory_first ? HEADER : data_start + data_part.size()));
+    PutLe32(file, 8, static_cast<std::uint32_t>(directory.size()));
+    if (directory_first)
+        file.insert(file.end(), directory.begin(), directory.end());
+    file.insert(file.end(), data_part.begin(), data_part.end());
+    if (!directory_first)
+        file.insert(file.end(), directory.begin(), directory.end());
+    return file;
+}
+
+// Builds the archive the input describes.
+Bytes BuildArchive(fuzz::FuzzInput& in) {
+    const std::uint32_t count = 1 + in.Below(MAX_MEMBERS);
+    const std::uint8_t layout = in.Byte();
+    const bool directory_first = (layout & DIRECTORY_FIRST) != 0;
+    const std::size_t data_start = HEADER + (directory_first ? count * ENTRY : 0);
+
+    std::vector<Entry> entries;
+    std::vector<Bytes> contents;  // what each entry stored, for later repeats
+    Bytes data_part;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint8_t kind = in.Byte();
+        Entry entry;
+        entry.name = in.Bytes(in.Below(NAME + 1));
+        entry.name.resize(NAME, (kind & 0x40) != 0 ? ' ' : 0);
+        Bytes content;
+        if (i > 0 && kind % 4 == 1) {
+            // Shares the stored bytes of an earlier entry.
+            const std::uint32_t earlier = in.Below(i);
+            entry.offset = entries[earlier].offset;
+            entry.size = entries[earlier].size;
+            content = contents[earlier];
+        } else {
+            if (i > 0 && kind % 4 == 0)
+                content = contents[in.Below(i)];
+            else
+                content = in.Bytes(std::size_t{in.Byte()} * ((kind & 0x80) != 0 ? 8 : 1));
+            if ((layout & GAPS) != 0)
+                data_part.insert(data_part.end(), in.Below(8), 0xEE);
+            entry.offset = static_cast<std::uint32_t>(data_start + data_part.size());
+            entry.size = static_cast<std::uint32_t>(content.size());
+            data_part.insert(data_part.end(), content.begin(), content.end());
+        }
+        entries.push_back(entry);
+        contents.push_back(content);
+    }
+    // Only the last stored bytes of the file can run past its end.
+    if (directory_first && (layout & LAST_RUNS_PAST_END) != 0) {
+        const std::uint32_t extra = 1 + in.Below(64);
+        const std::uint32_t end_offset = static_cast<std::uint32_t>(data_start + data_part.size());
+        for (Entry& entry : entries)
+            if (entry.offset + entry.size == end_offset)
+                entry.size += extra;
+    } else if ((layout & TRAILING_JUNK) != 0) {
+        Bytes file = Archive(data_part, entries, directory_first, data_start);
+        const Bytes junk = in.Bytes(in.Below(32));
+        file.insert(file.end(), junk.begin(), junk.end());
+        return file;
+    }
+    return Archive(data_part, entries, directory_first, data_start);
+}
+
+std::uint32_t Le32(const Bytes& data, std::size_t at) {
+    return static_cast<std::uint32_t>(data[at] | data[at + 1] << 8 | data[at + 2] << 16) |
+           static_cast<std::uint32_t>(data[at + 3]) << 24;
+}
+
+// The directory of a valid archive, and each member's bytes as a reader
+// sees them: zeros past the end of the file.
+std::vector<Entry> ReadDirectory(const Bytes& file, std::vector<Bytes>& members) {
+    std::vector<Entry> entries;
+    const std::uint32_t offset = Le32(file, 4), length = Le32(file, 8);
+    for (std::size_t at = offset; at < std::size_t{offset} + length; at += ENTRY) {
+        Entry entry{Bytes(file.begin() + at, file.begin() + at + NAME), Le32(file, at + NAME),
+                    Le32(file, at + NAME + 4)};
+        Bytes member(entry.size, 0);
+        for (std::size_t k = 0; k < entry.size && entry.offset + k < file.size(); ++k)
+            member[k] = file[entry.offset + k];
+        entries.push_back(entry);
+        members.push_back(member);
+    }
+    return entries;
+}
+
+std::string DisplayName(const Bytes& field) {
+    std::string name;
+    for (std::uint8_t b : field) {
+        if (b == 0)
+            break;
+        name += static_cast<char>(b);
+    }
+    return name;
+}
+
+// The folded archive and the lines that announce it, worked out naively:
+// each member owned by the first with the same bytes.
+Bytes ExpectedFold(const Bytes& file, std::string& lines) {
+    std::vector<Bytes> members;
+    std::vector<Entry> entries = ReadDirectory(file, members);
+    Bytes data_part;
+    lines = "Comparing " + std::to_string(entries.size()) + "files...\n";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::size_t owner = 0;
+        while (members[owner] != members[i])
+            ++owner;
+        if (owner == i) {
+            entries[i].offset = static_cast<std::uint32_t>(HEADER + data_part.size());
+            data_part.insert(data_part.end(), members[i].begin(), members[i].end());
+        } else {
+            entries[i].offset = entries[owner].offset;
+        }
+        lines += "Chunk[" + std::to_string(i) + "]: \"" + DisplayName(entries[i].name) + "\"" +
+                 (owner == i ? " UNIQUE\n" : " COPY\n");
+    }
+    return Archive(data_part, entries, false, HEADER);
+}
+
+// One run of the fold on the scratch archive; returns what it printed.
+std::string Fold(const std::string& path) {
+    common::ScreenConsole screen(0);
+    const common::ScopedConsole scoped(screen);
+    Require(twinfold::p_ShrinkPAK(path) == common::EXIT_OK, "the fold succeeds");
+    return screen.Transcript();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    fuzz::FuzzInput in(std::span<const std::uint8_t>(bytes, size));
+    const Bytes original = BuildArchive(in);
+    const fuzz::ScratchDir& dir = fuzz::TheScratchDir();
+    const std::string path = dir.PathOf(ARCHIVE);
+    dir.Empty();
+    fuzz::WriteFileBytes(path, original);
+
+    const std::string shown = Fold(path);
+    const std::vector<std::string> only_archive = {ARCHIVE};
+    Require(dir.Entries() == only_archive, "nothing is left beside the archive");
+    if (Le32(original, 8) == ENTRY) {
+        Require(shown == "Cannot shrink " + path + "\n", "one member cannot be shrunk");
+        Require(fuzz::ReadFileBytes(path) == original, "a single member's archive is kept");
+        return 0;
+    }
+    std::string expected_lines;
+    const Bytes expected = ExpectedFold(original, expected_lines);
+    Require(shown == expected_lines, "one line per member, in order");
+    Require(fuzz::ReadFileBytes(path) == expected, "the folded archive, byte for byte");
+
+    Require(Fold(path) == expected_lines, "folding again reports the same");
+    Require(fuzz::ReadFileBytes(path) == expected, "folding again changes nothing");
+    Require(dir.Entries() == only_archive, "nothing is left beside the archive");
+    return 0;
+}

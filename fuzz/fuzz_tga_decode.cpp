@@ -1,0 +1,175 @@
+// The TGA decoder on arbitrary bytes. Besides the sanitizers' own checks it
+// holds the decoder to what a caller relies on: the header's verdict and its
+// one message, the size of a decoded image, a read position inside the data,
+// pixels the image type can give, and a failed decode that changes nothing.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "common/console.h"
+#include "common/screen_console.h"
+#include "fuzz/require.h"
+#include "imaging/image_buffer.h"
+#include "imaging/tga_decode.h"
+
+namespace {
+
+using fuzz::Require;
+
+constexpr std::size_t HEADER_SIZE = 18;
+constexpr std::int32_t START_POS = 7;  // anything but a position the decoder would leave
+constexpr std::uint32_t SENTINEL_WIDTH = 3;
+constexpr std::uint32_t SENTINEL_HEIGHT = 2;
+
+// The header fields, read straight from the bytes.
+struct RawHeader {
+    std::uint8_t id_length, map_type, image_type;
+    std::uint16_t first_entry, map_length;
+    std::uint8_t map_depth;
+    std::uint16_t width, height;
+    std::uint8_t depth, descriptor;
+
+    explicit RawHeader(std::span<const std::uint8_t> d)
+        : id_length(d[0]),
+          map_type(d[1]),
+          image_type(d[2]),
+          first_entry(static_cast<std::uint16_t>(d[3] | d[4] << 8)),
+          map_length(static_cast<std::uint16_t>(d[5] | d[6] << 8)),
+          map_depth(d[7]),
+          width(static_cast<std::uint16_t>(d[12] | d[13] << 8)),
+          height(static_cast<std::uint16_t>(d[14] | d[15] << 8)),
+          depth(d[16]),
+          descriptor(d[17]) {}
+
+    bool RunLength() const { return image_type >= 9; }
+    std::uint32_t Kind() const { return image_type & 7u; }  // 1 mapped, 2 true colour, 3 grey
+    std::size_t MapBytes() const {
+        return map_type == 1 ? std::size_t{map_length} * ((map_depth + 7u) / 8u) : 0;
+    }
+};
+
+bool OneOf(unsigned value, std::initializer_list<unsigned> allowed) {
+    for (unsigned a : allowed)
+        if (value == a)
+            return true;
+    return false;
+}
+
+// The message of the first header check that fails; "" for a silent refusal
+// or an accepted header (`accepted` tells them apart).
+std::string HeaderVerdict(std::span<const std::uint8_t> data, bool& accepted) {
+    accepted = false;
+    if (data.size() < HEADER_SIZE)
+        return "";
+    const RawHeader h(data);
+    if (!OneOf(h.map_type, {0, 1}))
+        return "s_DecodeTGA: Unsupported ColorMapType";
+    if (!OneOf(h.image_type, {1, 2, 3, 9, 10, 11}))
+        return "s_DecodeTGA: Unsupported ImageType";
+    if (h.map_type == 0 && (h.first_entry != 0 || h.map_length != 0 || h.map_depth != 0))
+        return "s_DecodeTGA: Palette defined despite ColorMapType == 0";
+    if (h.map_type == 1 && !OneOf(h.map_depth, {15, 16, 24, 32}))
+        return "s_DecodeTGA: Unsupported CMapDepth";
+    if (h.width == 0 || h.height == 0)
+        return "";
+    if (!OneOf(h.depth, {8, 16, 24, 32}))
+        return "s_DecodeTGA: Unsupported PixelDepth";
+    if ((h.descriptor & 0xC0) != 0)
+        return "s_DecodeTGA: Interleaving not supported";
+    accepted = true;
+    return "";
+}
+
+std::uint32_t SentinelPixel(std::size_t i) {
+    return 0x9E3779B9u * static_cast<std::uint32_t>(i + 1);
+}
+
+void FillSentinel(imaging::ImageBuffer& image) {
+    Require(imaging::s_NewImage(image, SENTINEL_WIDTH, SENTINEL_HEIGHT), "a tiny image");
+    auto pixels = image.Pixels();
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = SentinelPixel(i);
+}
+
+bool IsSentinel(const imaging::ImageBuffer& image) {
+    if (image.Width() != SENTINEL_WIDTH || image.Height() != SENTINEL_HEIGHT)
+        return false;
+    auto pixels = image.Pixels();
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        if (pixels[i] != SentinelPixel(i))
+            return false;
+    return true;
+}
+
+// What each image type can produce: grey is opaque and colourless, true
+// colour without an alpha byte is opaque, a palette slot is opaque or empty.
+bool PixelFitsType(const RawHeader& h, std::uint32_t pixel) {
+    const std::uint32_t alpha = pixel >> 24;
+    const std::uint32_t r = (pixel >> 16) & 255, g = (pixel >> 8) & 255, b = pixel & 255;
+    switch (h.Kind()) {
+        case 3:
+            return alpha == 255 && r == g && g == b;
+        case 2:
+            return h.depth == 32 || alpha == 255;
+        default:
+            return alpha == 255 || pixel == 0;
+    }
+}
+
+void CheckDecoded(std::span<const std::uint8_t> data, std::int32_t pos,
+                  const imaging::ImageBuffer& image) {
+    const RawHeader h(data);
+    Require(image.Width() == h.width && image.Height() == h.height, "the header's size");
+    Require(image.HasPixels(), "a decoded image has pixels");
+    const std::size_t body = HEADER_SIZE + h.id_length + h.MapBytes();
+    const std::size_t pixels = std::size_t{h.width} * h.height;
+    if (h.RunLength())
+        Require(pos > 0 && static_cast<std::size_t>(pos) >= body + 1 + h.depth / 8 &&
+                    static_cast<std::size_t>(pos) <= data.size(),
+                "a run-length read ends inside the data");
+    else
+        Require(static_cast<std::size_t>(pos) == body + pixels * (h.depth / 8),
+                "an uncompressed read ends right after the last pixel");
+    for (std::uint32_t pixel : image.Pixels())
+        Require(PixelFitsType(h, pixel), "pixels the image type can give");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    const std::span<const std::uint8_t> data(bytes, size);
+    common::ScreenConsole screen(0);
+    const common::ScopedConsole scoped(screen);
+
+    imaging::ImageBuffer image;
+    FillSentinel(image);
+    std::int32_t pos = START_POS;
+    const bool decoded = imaging::s_DecodeTGA(data, pos, image);
+
+    bool accepted = false;
+    const std::string header_message = HeaderVerdict(data, accepted);
+    const std::string& shown = screen.Transcript();
+    if (decoded) {
+        Require(accepted, "only an accepted header decodes");
+        Require(shown.empty(), "a decode prints nothing");
+        CheckDecoded(data, pos, image);
+        return 0;
+    }
+    Require(pos == START_POS, "a failed decode leaves the position");
+    Require(IsSentinel(image), "a failed decode leaves the image");
+    if (!accepted) {
+        Require(shown == (header_message.empty() ? "" : header_message + "\n"),
+                "the first failing header check's message");
+        return 0;
+    }
+    Require(shown.starts_with("s_DecodeTGA: ") && shown.find('\n') == shown.size() - 1,
+            "one line says why the data could not be decoded");
+    const RawHeader h(data);
+    const std::size_t needed =
+        HEADER_SIZE + h.id_length + h.MapBytes() + std::size_t{h.width} * h.height * (h.depth / 8);
+    Require(h.RunLength() || data.size() < needed ||
+                shown == "s_DecodeTGA: Not enough memory for the image\n",
+            "uncompressed data that is all there decodes");
+    return 0;
+}

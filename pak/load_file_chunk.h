@@ -1,0 +1,20 @@
+#pragma once
+// Loading one block of bytes into a ByteBuffer: a whole plain file, or one
+// named member of a PAK archive.
+
+#include <string>
+
+#include "pak/byte_buffer.h"
+
+namespace pak {
+
+// Fills `buffer` with the whole of `file_name` when `member_name` is empty,
+// otherwise with the first member of the archive `file_name` whose lookup
+// name equals `member_name` (used as given: ask in lower case). A file that
+// is absent under its exact name is taken from the single entry of its folder
+// that matches in another letter case. Returns true when the buffer was
+// filled; otherwise prints one line and leaves the buffer exactly as it was.
+bool s_LoadFileChunk(const std::string& file_name, const std::string& member_name,
+                     ByteBuffer& buffer);
+
+}  // namespace pak

@@ -1,1 +1,0 @@
-// Archive format: filled in by the archive work.

@@ -1,0 +1,181 @@
+"""twinfold end to end: the built program folds archives in a scratch folder,
+and every way a rewrite can fail leaves the archive byte for byte as it was."""
+
+import os
+import stat
+import struct
+import subprocess
+
+import harness
+from skin_files import PAK_ENTRY, PAK_HEADER, PAK_NAME, make_pak
+
+BANNER_TITLE = b"Twinfold, version 0.1\n"
+
+
+def fold_reference(archive):
+    """The fold written from the file format: returns the report lines and
+    the bytes of the folded archive."""
+    _, offset, length = struct.unpack_from("<4sII", archive, 0)
+    entries = []
+    for i in range(length // PAK_ENTRY):
+        at = offset + i * PAK_ENTRY
+        name = archive[at:at + PAK_NAME]
+        member_offset, size = struct.unpack_from("<II", archive, at + PAK_NAME)
+        data = archive[member_offset:member_offset + size]
+        entries.append((name, data + bytes(size - len(data))))
+    first_with = {}
+    owners = [first_with.setdefault(data, i) for i, (_, data) in enumerate(entries)]
+    stored, offsets, lines = b"", [], [f"Comparing {len(entries)}files...".encode()]
+    for i, (name, data) in enumerate(entries):
+        unique = owners[i] == i
+        offsets.append(PAK_HEADER + len(stored) if unique else offsets[owners[i]])
+        stored += data if unique else b""
+        shown = name.split(b"\0")[0]
+        lines.append(b'Chunk[%d]: "%s" %s' % (i, shown, b"UNIQUE" if unique else b"COPY"))
+    directory = b"".join(name + struct.pack("<II", offsets[i], len(data))
+                         for i, (name, data) in enumerate(entries))
+    header = b"PACK" + struct.pack("<II", PAK_HEADER + len(stored), len(directory))
+    return b"".join(line + b"\n" for line in lines), header + stored + directory
+
+
+def sample_archive():
+    return make_pak([("maps/e1m1.bsp", b"level data" * 30),
+                     ("Sound/Door.WAV", b"creak" * 40),
+                     ("sound/door2.wav", b"creak" * 40),
+                     (b"gfx/logo.lmp\0old name bytes", b"\x00\x01logo"),
+                     ("sound/door3.wav", b"creak" * 40)])
+
+
+class TwinfoldTest(harness.ScratchTestCase):
+    def twinfold(self, *args, limit=None, timeout=60):
+        """Runs twinfold with no standard input; `limit` is a file-size limit
+        in 1024-byte blocks (ulimit -f). Returns (status, report): the report
+        is what follows the banner."""
+        command = [harness.program("twinfold"), *args]
+        if limit is not None:
+            command = ["bash", "-c", f'ulimit -f {limit}; exec "$0" "$@"', *command]
+        result = subprocess.run(command, cwd=self.dir, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                timeout=timeout)
+        self.assertTrue(result.stdout.startswith(BANNER_TITLE), result.stdout)
+        banner_end = result.stdout.find(b"\n\n")
+        self.assertGreater(banner_end, 0, result.stdout)
+        return result.returncode, result.stdout[banner_end + 2:]
+
+    def folder(self, sub="."):
+        return sorted(os.listdir(self.path(sub)))
+
+    def assert_refused(self, name, args, report, status=1, **run):
+        """The run fails with `report` and leaves `name` exactly as it was."""
+        before = self.read(name)
+        self.assertEqual(self.twinfold(*args, **run), (status, report))
+        self.assertEqual(self.read(name), before)
+
+    def test_folds_the_archive_named_in_any_case(self):
+        archive = sample_archive()
+        self.write("Pak0.PAK", archive)
+        report, folded = fold_reference(archive)
+        self.assertEqual(report,
+                         b"Comparing 5files...\n"
+                         b'Chunk[0]: "maps/e1m1.bsp" UNIQUE\n'
+                         b'Chunk[1]: "Sound/Door.WAV" UNIQUE\n'
+                         b'Chunk[2]: "sound/door2.wav" COPY\n'
+                         b'Chunk[3]: "gfx/logo.lmp" UNIQUE\n'
+                         b'Chunk[4]: "sound/door3.wav" COPY\n')
+        self.assertEqual(len(folded), 12 + 300 + 200 + 6 + 5 * 64)
+
+        self.assertEqual(self.twinfold("-Source", "  PAK0 "), (0, report))
+        self.assertEqual(self.read("Pak0.PAK"), folded)
+        self.assertEqual(self.folder(), ["Pak0.PAK"])
+
+        # A second fold of its own output: the same lines, the same bytes.
+        self.assertEqual(self.twinfold("-s", "pak0.pak"), (0, report))
+        self.assertEqual(self.read("Pak0.PAK"), folded)
+
+    def test_names_are_lowered_and_completed(self):
+        cases = [("Data", "data.pak"), ("DATA.PAK", "data.pak"), ("x.pak.bak", "x.pak.bak.pak")]
+        for given, looked_for in cases:
+            with self.subTest(given=given):
+                self.assertEqual(self.twinfold("-Source", given),
+                                 (1, b"p_ShrinkPAK: '%s' no found!\n" % looked_for.encode()))
+        self.assertEqual(self.folder(), [])
+
+    def test_blank_name_folds_the_file_named_dot_pak(self):
+        archive = make_pak([("a", b"same"), ("b", b"same")])
+        self.write(".pak", archive)
+        report, folded = fold_reference(archive)
+        self.assertEqual(self.twinfold("-Source", "   "), (0, report))
+        self.assertEqual(self.read(".pak"), folded)
+
+    def test_single_member_and_invalid_archives_are_left_alone(self):
+        self.write("one.pak", make_pak([("only", b"data")]))
+        self.assert_refused("one.pak", ["-Source", "one"], b"Cannot shrink one.pak\n", status=0)
+        self.write("bad.pak", b"KCAP" + bytes(8))
+        self.assert_refused("bad.pak", ["-Source", "bad"], b"p_ShrinkPAK: PAK invalid signature!\n")
+        self.write("short.pak", b"PACK")
+        self.assert_refused("short.pak", ["-Source", "short"], b"p_ShrinkPAK: PAK is NULL!\n")
+
+    def test_command_line_errors_touch_no_file(self):
+        self.write("a.pak", sample_archive())
+        for args in ([], ["-Source", "a", "-Source", "a"], ["-Source"], ["a.pak"]):
+            with self.subTest(args=args):
+                before = self.read("a.pak")
+                status, _ = self.twinfold(*args)
+                self.assertEqual(status, 255)
+                self.assertEqual(self.read("a.pak"), before)
+        self.assertEqual(self.folder(), ["a.pak"])
+
+    def test_file_size_limit_during_the_rewrite(self):
+        self.write("big.pak", make_pak([("a", b"a" * 3000), ("b", b"b" * 3000), ("c", b"a" * 3000)]))
+        self.assert_refused("big.pak", ["-Source", "big"],
+                            b"Comparing 3files...\n"
+                            b"p_ShrinkPAK: cannot write 'big.pak': File too large\n", limit=2)
+        self.assertEqual(self.folder(), ["big.pak"])
+
+    def test_full_file_system_during_the_rewrite(self):
+        small = self.path("small")
+        os.mkdir(small)
+        mount = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", small],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=30)
+        if mount.returncode != 0:
+            self.skipTest("cannot mount a small file system here: "
+                          + mount.stdout.decode(errors="replace").strip())
+        self.addCleanup(subprocess.run, ["umount", small], timeout=30)
+        # 49 KiB in; the folded 37 KiB does not fit in what is left of 64 KiB.
+        members = [(f"m{i}", bytes([i]) * 12288) for i in range(4)] + [("dup", bytes([0]) * 12288)]
+        self.write("small/full.pak", make_pak(members))
+        self.assert_refused("small/full.pak", ["-Source", "small/full"],
+                            b"Comparing 5files...\n"
+                            b"p_ShrinkPAK: cannot write 'small/full.pak': No space left on device\n")
+        self.assertEqual(self.folder("small"), ["full.pak"])
+
+    def test_read_only_archive_is_refused(self):
+        self.write("ro.pak", sample_archive())
+        os.chmod(self.path("ro.pak"), 0o444)
+        self.assert_refused("ro.pak", ["-Source", "ro"],
+                            b"p_ShrinkPAK: 'ro.pak' is read-only, left unchanged\n")
+        self.assertEqual(stat.S_IMODE(os.stat(self.path("ro.pak")).st_mode), 0o444)
+
+    def test_symbolic_link_and_permission_bits(self):
+        os.mkdir(self.path("store"))
+        archive = sample_archive()
+        self.write("store/real.pak", archive)
+        os.chmod(self.path("store/real.pak"), 0o640)
+        os.symlink("store/real.pak", self.path("link.pak"))
+        report, folded = fold_reference(archive)
+
+        # A failure through the link leaves the file it points to as it was.
+        self.assert_refused("store/real.pak", ["-Source", "link"],
+                            b"Comparing 5files...\n"
+                            b"p_ShrinkPAK: cannot write 'link.pak': File too large\n", limit=0)
+
+        self.assertEqual(self.twinfold("-Source", "link"), (0, report))
+        self.assertTrue(os.path.islink(self.path("link.pak")))
+        self.assertEqual(os.readlink(self.path("link.pak")), "store/real.pak")
+        self.assertEqual(self.read("store/real.pak"), folded)
+        self.assertEqual(stat.S_IMODE(os.stat(self.path("store/real.pak")).st_mode), 0o640)
+        self.assertEqual(self.folder("store"), ["real.pak"])
+
+
+if __name__ == "__main__":
+    harness.main()

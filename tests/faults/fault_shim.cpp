@@ -1,0 +1,250 @@
+// A preloadable library (LD_PRELOAD) that makes file writes, syncs and
+// renames fail on demand, so that tests can show what the tools do when the
+// disk fills up or the device reports an error in the middle of a run.
+//
+// Selected by environment variables, read only here:
+//   SKINTOOLS_FAULT_CALLS  the calls to fail: "write" (write, pwrite,
+//                          writev), "fsync" (fsync, fdatasync) or "rename"
+//                          (rename, renameat, renameat2)
+//   SKINTOOLS_FAULT_AT     n: the n-th such call (from 1) and every later one
+//                          fail, as on a disk that stays full; 0 or unset: none
+//   SKINTOOLS_FAULT_ERRNO  ENOSPC (the default), EIO, EFBIG or a number
+//   SKINTOOLS_FAULT_SHORT  "1": the n-th write stores only the first half of
+//                          its bytes and reports that, as a filling disk
+//                          does; the calls after it fail
+//   SKINTOOLS_FAULT_LOG    a file that receives, at exit, how many calls of
+//                          each kind were seen ("write 3", ...)
+// Writes and syncs count only on ordinary files other than standard input,
+// output and error, so console output (even redirected to a file) and the
+// sync of a folder never use up the count or fail.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace faults {
+namespace {
+
+enum Kind { WRITE, SYNC, RENAME, KIND_COUNT };
+constexpr const char* KIND_NAMES[KIND_COUNT] = {"write", "fsync", "rename"};
+
+struct Plan {
+    int kind = -1;  // none
+    long at = 0;
+    int error = ENOSPC;
+    bool short_write = false;
+};
+
+enum class Verdict { PASS, SHORTEN, FAIL };
+
+std::atomic<long> g_seen[KIND_COUNT];
+
+int ParseErrno(const char* text) {
+    if (text == nullptr || *text == '\0' || std::strcmp(text, "ENOSPC") == 0)
+        return ENOSPC;
+    if (std::strcmp(text, "EIO") == 0)
+        return EIO;
+    if (std::strcmp(text, "EFBIG") == 0)
+        return EFBIG;
+    const int number = std::atoi(text);
+    return number > 0 ? number : ENOSPC;
+}
+
+Plan ReadPlan() {
+    Plan plan;
+    if (const char* calls = std::getenv("SKINTOOLS_FAULT_CALLS")) {
+        for (int kind = 0; kind < KIND_COUNT; ++kind)
+            if (std::strcmp(calls, KIND_NAMES[kind]) == 0)
+                plan.kind = kind;
+    }
+    if (const char* at = std::getenv("SKINTOOLS_FAULT_AT"))
+        plan.at = std::atol(at);
+    plan.error = ParseErrno(std::getenv("SKINTOOLS_FAULT_ERRNO"));
+    const char* short_write = std::getenv("SKINTOOLS_FAULT_SHORT");
+    plan.short_write = short_write != nullptr && std::strcmp(short_write, "1") == 0;
+    return plan;
+}
+
+const Plan& ThePlan() {
+    static const Plan plan = ReadPlan();
+    return plan;
+}
+
+// The next definition of a symbol after this library: libc's, or the
+// sanitizer's interceptor when the program carries one.
+template <typename Function>
+Function Next(Function& cache, const char* name) {
+    if (cache == nullptr)
+        cache = reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+    return cache;
+}
+
+bool IsOrdinaryFile(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Counts the call and says what becomes of it; errno is set for a failure.
+Verdict Judge(Kind kind) {
+    const long number = ++g_seen[kind];
+    const Plan& plan = ThePlan();
+    if (plan.kind != kind || plan.at <= 0 || number < plan.at)
+        return Verdict::PASS;
+    if (number == plan.at && plan.short_write && kind == WRITE)
+        return Verdict::SHORTEN;
+    errno = plan.error;
+    return Verdict::FAIL;
+}
+
+bool Fails(Kind kind) {
+    return Judge(kind) == Verdict::FAIL;
+}
+
+Verdict JudgeFileCall(Kind kind, int fd) {
+    return fd > STDERR_FILENO && IsOrdinaryFile(fd) ? Judge(kind) : Verdict::PASS;
+}
+
+bool FileCallFails(Kind kind, int fd) {
+    return JudgeFileCall(kind, fd) == Verdict::FAIL;
+}
+
+// Half of a write, at least one byte of a write that has any.
+size_t Shortened(size_t size) {
+    return size > 1 ? size / 2 : size;
+}
+
+// False when the write must fail; otherwise `size` is what it may store.
+bool AdmitWrite(int fd, size_t& size) {
+    switch (JudgeFileCall(WRITE, fd)) {
+        case Verdict::FAIL:
+            return false;
+        case Verdict::SHORTEN:
+            size = Shortened(size);
+            return true;
+        case Verdict::PASS:
+            return true;
+    }
+    return true;
+}
+
+using WriteFn = ssize_t (*)(int, const void*, size_t);
+using PwriteFn = ssize_t (*)(int, const void*, size_t, off_t);
+using WritevFn = ssize_t (*)(int, const iovec*, int);
+using SyncFn = int (*)(int);
+using RenameFn = int (*)(const char*, const char*);
+using RenameatFn = int (*)(int, const char*, int, const char*);
+using Renameat2Fn = int (*)(int, const char*, int, const char*, unsigned);
+
+WriteFn g_write;
+PwriteFn g_pwrite;
+PwriteFn g_pwrite64;
+WritevFn g_writev;
+SyncFn g_fsync;
+SyncFn g_fdatasync;
+RenameFn g_rename;
+RenameatFn g_renameat;
+Renameat2Fn g_renameat2;
+
+// At exit: the counts, for tests that first measure a clean run.
+void WriteLog() {
+    const char* path = std::getenv("SKINTOOLS_FAULT_LOG");
+    if (path == nullptr || *path == '\0')
+        return;
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    char text[128];
+    const int length =
+        std::snprintf(text, sizeof text, "write %ld\nfsync %ld\nrename %ld\n", g_seen[WRITE].load(),
+                      g_seen[SYNC].load(), g_seen[RENAME].load());
+    if (length > 0) {
+        // Nothing useful can be done when the log cannot be written.
+        [[maybe_unused]] const ssize_t ignored =
+            Next(g_write, "write")(fd, text, static_cast<size_t>(length));
+    }
+    ::close(fd);
+}
+
+struct LogAtExit {
+    ~LogAtExit() { WriteLog(); }
+} g_log_at_exit;
+
+}  // namespace
+}  // namespace faults
+
+using namespace faults;
+
+extern "C" {
+
+ssize_t write(int fd, const void* data, size_t size) {
+    if (!AdmitWrite(fd, size))
+        return -1;
+    return Next(g_write, "write")(fd, data, size);
+}
+
+ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
+    if (!AdmitWrite(fd, size))
+        return -1;
+    return Next(g_pwrite, "pwrite")(fd, data, size, offset);
+}
+
+ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset) {
+    if (!AdmitWrite(fd, size))
+        return -1;
+    return Next(g_pwrite64, "pwrite64")(fd, data, size, offset);
+}
+
+// A shortened gathered write stores half of its first piece.
+ssize_t writev(int fd, const iovec* pieces, int count) {
+    switch (JudgeFileCall(WRITE, fd)) {
+        case Verdict::FAIL:
+            return -1;
+        case Verdict::SHORTEN:
+            if (count > 0)
+                return Next(g_write, "write")(fd, pieces[0].iov_base, Shortened(pieces[0].iov_len));
+            break;
+        case Verdict::PASS:
+            break;
+    }
+    return Next(g_writev, "writev")(fd, pieces, count);
+}
+
+int fsync(int fd) {
+    if (FileCallFails(SYNC, fd))
+        return -1;
+    return Next(g_fsync, "fsync")(fd);
+}
+
+int fdatasync(int fd) {
+    if (FileCallFails(SYNC, fd))
+        return -1;
+    return Next(g_fdatasync, "fdatasync")(fd);
+}
+
+int rename(const char* from, const char* to) {
+    if (Fails(RENAME))
+        return -1;
+    return Next(g_rename, "rename")(from, to);
+}
+
+int renameat(int from_dir, const char* from, int to_dir, const char* to) {
+    if (Fails(RENAME))
+        return -1;
+    return Next(g_renameat, "renameat")(from_dir, from, to_dir, to);
+}
+
+int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
+    if (Fails(RENAME))
+        return -1;
+    return Next(g_renameat2, "renameat2")(from_dir, from, to_dir, to, flags);
+}
+
+}  // extern "C"

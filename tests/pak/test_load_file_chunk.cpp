@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "common/screen_console.h"
+#include "pak/load_file_chunk.h"
+#include "pak/pak_bytes.h"
+#include "pak/resource_limits.h"
+#include "pak/scratch_dir.h"
+#include "pak/validation_cases.h"
+
+namespace pak {
+namespace {
+
+using namespace std::string_literals;
+using pak_test::Entry;
+using pak_test::Header;
+using pak_test::MakePak;
+using pak_test::WriteFile;
+
+std::string Contents(const ByteBuffer& buffer) {
+    return buffer.Data ? std::string(reinterpret_cast<const char*>(buffer.Data.get()), buffer.Size)
+                       : std::string();
+}
+
+class LoadFileChunkTest : public ::testing::Test {
+  protected:
+    pak_test::ScratchDir scratch_;
+    common::ScreenConsole screen_;
+    common::ScopedConsole scoped_{screen_};
+    ByteBuffer buffer_;
+};
+
+TEST_F(LoadFileChunkTest, WholeFileLoadsEveryByteWithoutLookingAtThem) {
+    const std::string archive = MakePak({{"a.tga", "abc"}});
+    const std::string cases[] = {"twelve bytes", "\0\xFF\x01 binary \r\n\x1A data"s, archive};
+    for (const std::string& bytes : cases) {
+        WriteFile("plain.bin", bytes);
+        buffer_.Pos = 7;
+        ASSERT_TRUE(s_LoadFileChunk("plain.bin", "", buffer_));
+        EXPECT_EQ(buffer_.Size, bytes.size());
+        EXPECT_EQ(buffer_.Pos, 0);
+        EXPECT_EQ(Contents(buffer_), bytes);
+    }
+    EXPECT_EQ(screen_.Transcript(), "");
+}
+
+TEST_F(LoadFileChunkTest, PlainFileShorterThanTwelveBytesIsEmpty) {
+    WriteFile("short.bin", "eleven byte");
+    WriteFile("none.bin", "");
+    EXPECT_FALSE(s_LoadFileChunk("short.bin", "", buffer_));
+    EXPECT_FALSE(s_LoadFileChunk("none.bin", "", buffer_));
+    EXPECT_EQ(screen_.Transcript(),
+              "s_LoadFileChunk: File is empty!\ns_LoadFileChunk: File is empty!\n");
+}
+
+TEST_F(LoadFileChunkTest, MissingFileInEitherMode) {
+    EXPECT_FALSE(s_LoadFileChunk("head_red.tga", "", buffer_));
+    EXPECT_FALSE(s_LoadFileChunk("woundmap.pak", "models/x.tga", buffer_));
+    EXPECT_EQ(screen_.Transcript(),
+              "s_LoadFileChunk: 'head_red.tga' no found!\n"
+              "s_LoadFileChunk: 'woundmap.pak' no found!\n");
+}
+
+TEST_F(LoadFileChunkTest, LowerCaseNamesFindFilesWithCapitals) {
+    WriteFile("Head_Red.TGA", "plain file bytes");
+    WriteFile("WoundMap.PAK", MakePak({{"models/x.tga", "member"}}));
+    ASSERT_TRUE(s_LoadFileChunk("head_red.tga", "", buffer_));
+    EXPECT_EQ(Contents(buffer_), "plain file bytes");
+    ASSERT_TRUE(s_LoadFileChunk("woundmap.pak", "models/x.tga", buffer_));
+    EXPECT_EQ(Contents(buffer_), "member");
+
+    // Two candidates: neither is guessed, and the name is printed as given.
+    WriteFile("HEAD_RED.tga", "other");
+    EXPECT_FALSE(s_LoadFileChunk("head_red.tga", "", buffer_));
+    EXPECT_EQ(screen_.Transcript(), "s_LoadFileChunk: 'head_red.tga' no found!\n");
+}
+
+TEST_F(LoadFileChunkTest, MemberIsFoundByItsLookupName) {
+    WriteFile("w.pak", MakePak({{"MODELS/X.TGA", "upper"},
+                                {"  models/y.tga \0 "s, "padded"},
+                                {"models/z.tga", "first"},
+                                {"Models/Z.tga", "second"}}));
+    struct Request {
+        std::string member;
+        bool found;
+        std::string contents;
+    };
+    const Request requests[] = {
+        {"models/x.tga", true, "upper"}, {"models/y.tga", true, "padded"},
+        {"models/z.tga", true, "first"},  // the first of two equal lookup names
+        {"MODELS/X.TGA", false, ""},      // requests are not lowered
+        {"models/x.tga ", false, ""},     // nor trimmed
+        {"models/x", false, ""},          // and compared over their full length
+    };
+    std::string expected;
+    for (const Request& r : requests) {
+        SCOPED_TRACE(r.member);
+        EXPECT_EQ(s_LoadFileChunk("w.pak", r.member, buffer_), r.found);
+        if (r.found) {
+            EXPECT_EQ(Contents(buffer_), r.contents);
+        } else {
+            expected += "s_LoadFileChunk: unable to find '" + r.member + "'\n";
+        }
+    }
+    EXPECT_EQ(screen_.Transcript(), expected);
+}
+
+TEST_F(LoadFileChunkTest, EmptyMemberAndMemberWhollyPastTheEnd) {
+    WriteFile("e.pak", Header(16, 128) + "data" + Entry("empty", 12, 0) + Entry("away", 5000, 3));
+
+    buffer_.Pos = 3;
+    ASSERT_TRUE(s_LoadFileChunk("e.pak", "empty", buffer_));
+    EXPECT_EQ(buffer_.Size, 0u);
+    EXPECT_EQ(buffer_.Pos, 0);
+
+    ASSERT_TRUE(s_LoadFileChunk("e.pak", "away", buffer_));
+    EXPECT_EQ(Contents(buffer_), "\0\0\0"s);
+    EXPECT_EQ(screen_.Transcript(), "");
+}
+
+TEST_F(LoadFileChunkTest, MemberReachingPastTheEndReadsZerosThere) {
+    // The file ends at 76 with the entry's Size field (72..75); the member
+    // starts on that field and runs 6 bytes further.
+    WriteFile("z.pak", Header(12, 64) + Entry("long", 72, 10));
+    ASSERT_TRUE(s_LoadFileChunk("z.pak", "long", buffer_));
+    EXPECT_EQ(Contents(buffer_), pak_test::Le32(10) + std::string(6, '\0'));
+}
+
+TEST_F(LoadFileChunkTest, ArchiveChecksUseTheLoadersPrefix) {
+    std::string expected;
+    for (const auto& c : pak_test::FailingArchives()) {
+        SCOPED_TRACE(c.what);
+        WriteFile("bad.pak", c.archive);
+        EXPECT_FALSE(s_LoadFileChunk("bad.pak", "a", buffer_));
+        expected += "s_LoadFileChunk: ";
+        expected += c.message;
+        expected += '\n';
+    }
+    EXPECT_EQ(screen_.Transcript(), expected);
+}
+
+TEST_F(LoadFileChunkTest, FailedLoadLeavesTheBufferExactlyAsItWas) {
+    WriteFile("held.bin", "the bytes held before");
+    ASSERT_TRUE(s_LoadFileChunk("held.bin", "", buffer_));
+    buffer_.Pos = 4;
+    const std::uint8_t* const data = buffer_.Data.get();
+
+    WriteFile("short.bin", "short");
+    WriteFile("ok.pak", MakePak({{"a", "member"}}));
+    WriteFile("bad.pak", Header(12, 100));
+    const std::pair<std::string, std::string> failing[] = {{"short.bin", ""},
+                                                           {"absent.bin", ""},
+                                                           {"absent.pak", "a"},
+                                                           {"bad.pak", "a"},
+                                                           {"ok.pak", "b"}};
+    for (const auto& [file, member] : failing) {
+        SCOPED_TRACE(file + " " + member);
+        EXPECT_FALSE(s_LoadFileChunk(file, member, buffer_));
+        EXPECT_EQ(buffer_.Data.get(), data);
+        EXPECT_EQ(buffer_.Size, 21u);
+        EXPECT_EQ(buffer_.Pos, 4);
+        EXPECT_EQ(Contents(buffer_), "the bytes held before");
+    }
+}
+
+TEST_F(LoadFileChunkTest, FreeBufferEmptiesIt) {
+    WriteFile("held.bin", "some bytes to hold");
+    ASSERT_TRUE(s_LoadFileChunk("held.bin", "", buffer_));
+    buffer_.Pos = 2;
+    s_FreeBuffer(buffer_);
+    EXPECT_EQ(buffer_.Data, nullptr);
+    EXPECT_EQ(buffer_.Size, 0u);
+    EXPECT_EQ(buffer_.Pos, 0);
+    s_FreeBuffer(buffer_);
+    EXPECT_EQ(buffer_.Data, nullptr);
+}
+
+TEST_F(LoadFileChunkTest, PlainFileOfFourGiBIsTooLarge) {
+    pak_test::WriteSparseFile("huge.tga", "start", std::uint64_t{1} << 32);
+    EXPECT_FALSE(s_LoadFileChunk("huge.tga", "", buffer_));
+    EXPECT_EQ(screen_.Transcript(), "s_LoadFileChunk: 'huge.tga' is too large (4 GiB or more)\n");
+}
+
+TEST_F(LoadFileChunkTest, MemberTooLargeForMemoryFailsCleanly) {
+    if (pak_test::SANITIZED)
+        GTEST_SKIP() << "the sanitizers need address space of their own";
+    // 3 GiB, nearly all of it past the end of the file: the format allows it.
+    WriteFile("big.pak", Header(12, 64) + Entry("big.tga", 12, 0xC0000000));
+    WriteFile("held.bin", "the bytes held before");
+    EXPECT_EXIT(
+        {
+            pak_test::LimitAddressSpace(256 << 20);
+            const bool held = s_LoadFileChunk("held.bin", "", buffer_);
+            const bool loaded = s_LoadFileChunk("big.pak", "big.tga", buffer_);
+            const bool untouched = Contents(buffer_) == "the bytes held before";
+            const bool said =
+                screen_.Transcript() == "s_LoadFileChunk: not enough memory for 'big.tga'\n";
+            std::_Exit(held && !loaded && untouched && said ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace pak

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/screen_console.h"
+#include "pak/pak_bytes.h"
+#include "pak/resource_limits.h"
+#include "pak/scratch_dir.h"
+#include "pak/validation_cases.h"
+#include "twinfold/shrink_pak.h"
+
+namespace twinfold {
+namespace {
+
+using namespace std::string_literals;
+using pak_test::Entry;
+using pak_test::FolderEntries;
+using pak_test::Header;
+using pak_test::Le32;
+using pak_test::MakePak;
+using pak_test::PakWithData;
+using pak_test::ReadFile;
+using pak_test::WriteFile;
+using Names = std::set<std::string>;
+
+class ShrinkPakTest : public ::testing::Test {
+  protected:
+    int Shrink(const std::string& name) { return p_ShrinkPAK(name); }
+    std::string Printed() const { return screen_.Transcript(); }
+
+    pak_test::ScratchDir scratch_;
+    common::ScreenConsole screen_{200, 50};
+    common::ScopedConsole scoped_{screen_};
+};
+
+struct FoldCase {
+    const char* what;
+    std::string archive;
+    std::string folded;
+    std::string report;
+};
+
+std::vector<FoldCase> FoldCases() {
+    return {
+        {"two equal members", MakePak({{"a.bin", "same"}, {"b.bin", "same"}}),
+         PakWithData("same", {{"a.bin", 12, 4}, {"b.bin", 12, 4}}),
+         "Comparing 2files...\n"
+         "Chunk[0]: \"a.bin\" UNIQUE\n"
+         "Chunk[1]: \"b.bin\" COPY\n"},
+        {"equal sizes, different last byte", MakePak({{"x", "abcd"}, {"y", "abce"}}),
+         PakWithData("abcdabce", {{"x", 12, 4}, {"y", 16, 4}}),
+         "Comparing 2files...\nChunk[0]: \"x\" UNIQUE\nChunk[1]: \"y\" UNIQUE\n"},
+        {"a prefix of a longer member", MakePak({{"short", "abc"}, {"long", "abcdef"}}),
+         PakWithData("abcabcdef", {{"short", 12, 3}, {"long", 15, 6}}),
+         "Comparing 2files...\nChunk[0]: \"short\" UNIQUE\nChunk[1]: \"long\" UNIQUE\n"},
+        {"empty members", MakePak({{"e1", ""}, {"d", "xy"}, {"e2", ""}, {"e3", ""}}),
+         PakWithData("xy", {{"e1", 12, 0}, {"d", 12, 2}, {"e2", 12, 0}, {"e3", 12, 0}}),
+         "Comparing 4files...\nChunk[0]: \"e1\" UNIQUE\nChunk[1]: \"d\" UNIQUE\n"
+         "Chunk[2]: \"e2\" COPY\nChunk[3]: \"e3\" COPY\n"},
+        {"first and third equal", MakePak({{"1", "aa"}, {"2", "ab"}, {"3", "aa"}}),
+         PakWithData("aaab", {{"1", 12, 2}, {"2", 14, 2}, {"3", 12, 2}}),
+         "Comparing 3files...\nChunk[0]: \"1\" UNIQUE\nChunk[1]: \"2\" UNIQUE\n"
+         "Chunk[2]: \"3\" COPY\n"},
+        {"three equal", MakePak({{"p", "zz"}, {"q", "zz"}, {"r", "zz"}}),
+         PakWithData("zz", {{"p", 12, 2}, {"q", 12, 2}, {"r", 12, 2}}),
+         "Comparing 3files...\nChunk[0]: \"p\" UNIQUE\nChunk[1]: \"q\" COPY\n"
+         "Chunk[2]: \"r\" COPY\n"},
+        {"entries that already share bytes",
+         Header(15, 128) + "abc" + Entry("one", 12, 3) + Entry("two", 12, 3),
+         PakWithData("abc", {{"one", 12, 3}, {"two", 12, 3}}),
+         "Comparing 2files...\nChunk[0]: \"one\" UNIQUE\nChunk[1]: \"two\" COPY\n"},
+        {"a unique last member", MakePak({{"a", "1"}, {"b", "1"}, {"c", "last"}}),
+         PakWithData("1last", {{"a", 12, 1}, {"b", 12, 1}, {"c", 13, 4}}),
+         "Comparing 3files...\nChunk[0]: \"a\" UNIQUE\nChunk[1]: \"b\" COPY\n"
+         "Chunk[2]: \"c\" UNIQUE\n"},
+        {"name bytes after the first NUL",
+         MakePak({{"shown\0hidden"s, "q"}, {"other\0\x7F"s, "q"}}),
+         PakWithData("q", {{"shown\0hidden"s, 12, 1}, {"other\0\x7F"s, 12, 1}}),
+         "Comparing 2files...\nChunk[0]: \"shown\" UNIQUE\nChunk[1]: \"other\" COPY\n"},
+        {"names shown as stored", MakePak({{"  Models/Head.TGA", "h"}, {"models/head.tga", "h"}}),
+         PakWithData("h", {{"  Models/Head.TGA", 12, 1}, {"models/head.tga", 12, 1}}),
+         "Comparing 2files...\nChunk[0]: \"  Models/Head.TGA\" UNIQUE\n"
+         "Chunk[1]: \"models/head.tga\" COPY\n"},
+        // 12..14 is covered by no entry; "beyond" lies past the end of the file
+        // and reads as zeros, like "zeros"; "tail" starts on its own Size field,
+        // the file's last four bytes, and runs four bytes further.
+        {"gaps, and members past the end of the file",
+         Header(20, 256) + "GAPxx\0\0\0"s + Entry("xx", 15, 2) + Entry("zeros", 17, 3) +
+             Entry("beyond", 9000, 3) + Entry("tail", 272, 8),
+         PakWithData("xx\0\0\0"s + Le32(8) + "\0\0\0\0"s,
+                     {{"xx", 12, 2}, {"zeros", 14, 3}, {"beyond", 14, 3}, {"tail", 17, 8}}),
+         "Comparing 4files...\nChunk[0]: \"xx\" UNIQUE\nChunk[1]: \"zeros\" UNIQUE\n"
+         "Chunk[2]: \"beyond\" COPY\nChunk[3]: \"tail\" UNIQUE\n"},
+    };
+}
+
+TEST_F(ShrinkPakTest, FoldsIdenticalMembersIntoOneStoredCopy) {
+    for (const FoldCase& c : FoldCases()) {
+        SCOPED_TRACE(c.what);
+        const pak_test::ScratchDir folder;
+        const std::size_t before = Printed().size();
+        WriteFile("in.pak", c.archive);
+
+        EXPECT_EQ(Shrink("in.pak"), 0);
+        EXPECT_EQ(Printed().substr(before), c.report);
+        EXPECT_EQ(ReadFile("in.pak"), c.folded);
+        EXPECT_EQ(FolderEntries(), Names{"in.pak"});
+
+        // Folding the result again changes nothing and says the same.
+        EXPECT_EQ(Shrink("in.pak"), 0);
+        EXPECT_EQ(Printed().substr(before), c.report + c.report);
+        EXPECT_EQ(ReadFile("in.pak"), c.folded);
+    }
+}
+
+TEST_F(ShrinkPakTest, SingleMemberIsNotTouched) {
+    const std::string archive = MakePak({{"only", "data"}});
+    WriteFile("one.pak", archive);
+    EXPECT_EQ(Shrink("one.pak"), 0);
+    EXPECT_EQ(Printed(), "Cannot shrink one.pak\n");
+    EXPECT_EQ(ReadFile("one.pak"), archive);
+}
+
+TEST_F(ShrinkPakTest, ArchivesThatFailTheChecksAreLeftAsTheyWere) {
+    std::string expected;
+    for (const auto& c : pak_test::FailingArchives()) {
+        SCOPED_TRACE(c.what);
+        WriteFile("bad.pak", c.archive);
+        EXPECT_EQ(Shrink("bad.pak"), 1);
+        expected += "p_ShrinkPAK: ";
+        expected += c.message;
+        expected += '\n';
+        EXPECT_EQ(Printed(), expected);
+        EXPECT_EQ(ReadFile("bad.pak"), c.archive);
+    }
+    EXPECT_EQ(Shrink("absent.pak"), 1);
+    EXPECT_EQ(Printed(), expected + "p_ShrinkPAK: 'absent.pak' no found!\n");
+    EXPECT_EQ(FolderEntries(), Names{"bad.pak"});
+}
+
+TEST_F(ShrinkPakTest, ReadOnlyArchiveIsRefused) {
+    const std::string archive = MakePak({{"a", "same"}, {"b", "same"}});
+    WriteFile("ro.pak", archive);
+    ::chmod("ro.pak", 0444);
+    EXPECT_EQ(Shrink("ro.pak"), 1);
+    EXPECT_EQ(Printed(), "p_ShrinkPAK: 'ro.pak' is read-only, left unchanged\n");
+    EXPECT_EQ(ReadFile("ro.pak"), archive);
+    EXPECT_EQ(pak_test::PermissionBits("ro.pak"), 0444u);
+    EXPECT_EQ(FolderEntries(), Names{"ro.pak"});
+}
+
+TEST_F(ShrinkPakTest, NewArchiveKeepsThePermissionBits) {
+    for (const mode_t mode : {0600, 0640, 0604, 0755, 0222}) {
+        SCOPED_TRACE(mode);
+        WriteFile("m.pak", MakePak({{"a", "same"}, {"b", "same"}}));
+        ::chmod("m.pak", mode);
+        EXPECT_EQ(Shrink("m.pak"), 0);
+        EXPECT_EQ(pak_test::PermissionBits("m.pak"), mode);
+        ::chmod("m.pak", 0600);
+        EXPECT_EQ(ReadFile("m.pak"), PakWithData("same", {{"a", 12, 4}, {"b", 12, 4}}));
+    }
+}
+
+TEST_F(ShrinkPakTest, SymbolicLinkStaysAndItsTargetIsReplaced) {
+    std::filesystem::create_directory("store");
+    WriteFile("store/real.pak", MakePak({{"a", "same"}, {"b", "same"}}));
+    std::filesystem::create_symlink("store/real.pak", "link.pak");
+
+    EXPECT_EQ(Shrink("link.pak"), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink("link.pak"));
+    EXPECT_EQ(std::filesystem::read_symlink("link.pak"), "store/real.pak");
+    EXPECT_EQ(ReadFile("store/real.pak"), PakWithData("same", {{"a", 12, 4}, {"b", 12, 4}}));
+    EXPECT_EQ(FolderEntries(), (Names{"link.pak", "store"}));
+}
+
+TEST_F(ShrinkPakTest, LowerCaseNameRewritesTheFileWithCapitals) {
+    WriteFile("Data.PAK", MakePak({{"a", "same"}, {"b", "same"}}));
+    EXPECT_EQ(Shrink("data.pak"), 0);
+    EXPECT_EQ(ReadFile("Data.PAK"), PakWithData("same", {{"a", 12, 4}, {"b", 12, 4}}));
+    EXPECT_EQ(FolderEntries(), Names{"Data.PAK"});
+}
+
+TEST_F(ShrinkPakTest, TemporaryFileLeftByAKilledRunIsIgnored) {
+    WriteFile(".in.pak.twinfold-Qx81zA", "left by a killed run");
+    WriteFile("in.pak", MakePak({{"a", "same"}, {"b", "same"}}));
+    EXPECT_EQ(Shrink("in.pak"), 0);
+    EXPECT_EQ(ReadFile("in.pak"), PakWithData("same", {{"a", 12, 4}, {"b", 12, 4}}));
+    EXPECT_EQ(ReadFile(".in.pak.twinfold-Qx81zA"), "left by a killed run");
+    EXPECT_EQ(FolderEntries(), (Names{".in.pak.twinfold-Qx81zA", "in.pak"}));
+}
+
+TEST_F(ShrinkPakTest, FailedWriteLeavesTheArchiveAsItWas) {
+    const std::string archive = MakePak(
+        {{"a", std::string(300, 'a')}, {"b", std::string(300, 'b')}, {"c", std::string(300, 'a')}});
+    WriteFile("big.pak", archive);
+    {
+        // The new archive needs 12 + 600 + 192 bytes.
+        const pak_test::FileSizeLimit limit(500);
+        EXPECT_EQ(Shrink("big.pak"), 1);
+    }
+    EXPECT_EQ(Printed(),
+              "Comparing 3files...\np_ShrinkPAK: cannot write 'big.pak': File too large\n");
+    EXPECT_EQ(ReadFile("big.pak"), archive);
+    EXPECT_EQ(FolderEntries(), Names{"big.pak"});
+}
+
+TEST_F(ShrinkPakTest, ResultPastTwoGiBIsRefused) {
+    struct Case {
+        const char* what;
+        std::string archive;
+    };
+    // Members past the end of the file read as zeros, whatever their size.
+    const Case cases[] = {
+        {"two unique members of 1 GiB",
+         Header(12, 128) + Entry("a", 900, 0x40000000) + Entry("b", 900, 0x40000001)},
+        {"one stored copy of 4 GiB - 1",
+         Header(12, 128) + Entry("a", 900, 0xFFFFFFFF) + Entry("b", 900, 0xFFFFFFFF)},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("huge.pak", c.archive);
+        EXPECT_EQ(Shrink("huge.pak"), 1);
+        expected +=
+            "Comparing 2files...\n"
+            "p_ShrinkPAK: 'huge.pak' is too large (positions past 2 GiB are not supported)\n";
+        EXPECT_EQ(Printed(), expected);
+        EXPECT_EQ(ReadFile("huge.pak"), c.archive);
+    }
+}
+
+TEST_F(ShrinkPakTest, ArchiveOfTwoGiBIsRefused) {
+    const std::string head = Header(12, 128) + Entry("a", 12, 0) + Entry("b", 12, 0);
+    pak_test::WriteSparseFile("huge.pak", head, std::uint64_t{1} << 31);
+    EXPECT_EQ(Shrink("huge.pak"), 1);
+    EXPECT_EQ(Printed(),
+              "p_ShrinkPAK: 'huge.pak' is too large (positions past 2 GiB are not supported)\n");
+    EXPECT_EQ(std::filesystem::file_size("huge.pak"), std::uint64_t{1} << 31);
+}
+
+TEST_F(ShrinkPakTest, ArchiveTooLargeForMemoryIsLeftAsItWas) {
+    if (pak_test::SANITIZED)
+        GTEST_SKIP() << "the sanitizers need address space of their own";
+    const std::string head = Header(12, 128) + Entry("a", 12, 0) + Entry("b", 12, 0);
+    const std::uint64_t length = std::uint64_t{1} << 30;
+    pak_test::WriteSparseFile("big.pak", head, length);
+    EXPECT_EXIT(
+        {
+            pak_test::LimitAddressSpace(256 << 20);
+            const bool failed = Shrink("big.pak") == 1;
+            const bool said = Printed() == "p_ShrinkPAK: not enough memory to read 'big.pak'\n";
+            std::_Exit(failed && said ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(std::filesystem::file_size("big.pak"), length);
+    std::ifstream in("big.pak", std::ios::binary);
+    std::string start(head.size(), '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    EXPECT_EQ(start, head);
+    EXPECT_EQ(FolderEntries(), Names{"big.pak"});
+}
+
+}  // namespace
+}  // namespace twinfold

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "common/console.h"
+#include "pak/pak_bytes.h"
+#include "pak/scratch_dir.h"
+#include "twinfold/archive_image.h"
+#include "twinfold/fold.h"
+#include "twinfold/shrink_pak.h"
+
+namespace twinfold {
+namespace {
+
+using namespace std::string_literals;
+using pak_test::Entry;
+using pak_test::Header;
+using pak_test::MakePak;
+using pak_test::ReadFile;
+using pak_test::WriteFile;
+
+std::string Text(std::span<const std::uint8_t> bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Keeps what is printed, and truncates the archive to `keep` bytes as soon as
+// a line starting with "Comparing" ends: the moment the fold begins.
+class TruncatingConsole final : public common::Console {
+  public:
+    TruncatingConsole(std::string archive, std::uint64_t keep)
+        : archive_(std::move(archive)), keep_(keep) {}
+
+    void Write(std::string_view text) override { line_ += text; }
+    void LineEnd() override {
+        if (line_.starts_with("Comparing"))
+            std::filesystem::resize_file(archive_, keep_);
+        printed_ += line_ + "\n";
+        line_.clear();
+    }
+    const std::string& Printed() const { return printed_; }
+
+    void SetTextColor(int) override {}
+    std::uint32_t Width() override { return 0; }
+    void MoveToColumn(int) override {}
+    int CursorColumn() override { return static_cast<int>(line_.size()) + 1; }
+    int CursorRow() override { return 1; }
+    void MoveCursor(int, int) override {}
+    std::string ReadKey() override { return ""; }
+    bool WaitKey() override { return false; }
+    bool InputEnded() override { return true; }
+
+  private:
+    std::string archive_;
+    std::uint64_t keep_;
+    std::string line_;
+    std::string printed_;
+};
+
+TEST(ShrinkReadTest, ImageListsEveryEntryWithItsBytesAsTheFileHoldsThem) {
+    const pak_test::ScratchDir scratch;
+    // "past" starts on the directory's last four bytes and runs 6 past them.
+    const std::string archive = Header(15, 192) + "abc" + Entry("  First", 12, 3) +
+                                Entry("gap\0x"s, 13, 1) + Entry("past", 203, 10);
+    WriteFile("t.pak", archive);
+    const std::optional<ArchiveImage> image = p_ReadArchive("t.pak");
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->chunks.size(), 3u);
+    EXPECT_EQ(Text(image->mapping->Bytes()), archive);
+
+    const PakChunk& first = image->chunks[0];
+    EXPECT_EQ(pak::DisplayName(first.Name), "  First");
+    EXPECT_EQ(first.Offset, 12u);
+    EXPECT_EQ(first.Owner, 0u);
+    EXPECT_EQ(Text(first.Data.stored), "abc");
+    EXPECT_EQ(first.Data.ZeroTail(), 0u);
+
+    const PakChunk& gap = image->chunks[1];
+    EXPECT_EQ(Text({gap.Name.begin(), gap.Name.begin() + 5}), "gap\0x"s);
+    EXPECT_EQ(gap.Owner, 1u);
+    EXPECT_EQ(Text(gap.Data.stored), "b");
+
+    const PakChunk& past = image->chunks[2];
+    EXPECT_EQ(past.Size, 10u);
+    EXPECT_EQ(Text(past.Data.stored), pak_test::Le32(10));
+    EXPECT_EQ(past.Data.ZeroTail(), 6u);
+    EXPECT_FALSE(image->mapping->LostPages());
+}
+
+TEST(ShrinkReadTest, PagesLostToATruncationReadAsZerosAndAreReported) {
+    const pak_test::ScratchDir scratch;
+    const std::string member(3 * 4096, 'm');
+    WriteFile("t.pak", MakePak({{"a", member}, {"b", member}}));
+    const std::optional<ArchiveImage> image = p_ReadArchive("t.pak");
+    ASSERT_TRUE(image);
+    std::filesystem::resize_file("t.pak", 4096);
+
+    const MemberBytes& a = image->chunks[0].Data;
+    EXPECT_EQ(a.stored[100], 'm');  // still in the file
+    EXPECT_EQ(a.stored[9000], 0);   // gone with the truncation
+    EXPECT_TRUE(image->mapping->LostPages());
+}
+
+TEST(ShrinkReadTest, ArchiveThatShrinksDuringTheFoldIsNotRewritten) {
+    const pak_test::ScratchDir scratch;
+    const std::string member(3 * 4096, 'm');
+    const std::string archive = MakePak({{"a", member}, {"b", member}});
+    WriteFile("t.pak", archive);
+    TruncatingConsole console("t.pak", 4096);
+    int status = 0;
+    {
+        const common::ScopedConsole scoped(console);
+        status = p_ShrinkPAK("t.pak");
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(
+        console.Printed(),
+        "Comparing 2files...\n"
+        "p_ShrinkPAK: cannot read 't.pak': it shrank or could not be read while it was folded\n");
+    EXPECT_EQ(ReadFile("t.pak"), archive.substr(0, 4096));
+    EXPECT_EQ(pak_test::FolderEntries(), std::set<std::string>{"t.pak"});
+}
+
+}  // namespace
+}  // namespace twinfold

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Writes the benchmark archives for twinfold's fold into a folder:
+
+  a.pak  20,000 members, 1 GiB in all; a third of them repeat an earlier one
+         (same size, same bytes) and the rest have bytes of their own, with
+         sizes spread evenly from 1 byte to 105 KiB.
+  b.pak  50,000 members of exactly 4 KiB that share their first 4,094 bytes;
+         the last two hold the member's index, so any two differ only at the
+         very end (neighbours in the last byte alone) and all are unique.
+
+Members are stored back to back in directory order, the directory last. The
+bytes are pseudo-random from fixed seeds, so every run writes the same files.
+
+usage: make_bench_pak.py FOLDER
+"""
+
+import os
+import random
+import struct
+import sys
+
+HEADER = 12
+NAME = 56
+GIB = 1 << 30
+
+
+def member_bytes(seed, size):
+    return random.Random(seed).randbytes(size)
+
+
+def write_archive(path, members):
+    """`members` yields (name, bytes) in directory order."""
+    directory = []
+    with open(path + ".part", "wb") as out:
+        out.write(bytes(HEADER))
+        position = HEADER
+        for name, data in members:
+            directory.append(name.encode().ljust(NAME, b"\0") + struct.pack("<II", position, len(data)))
+            out.write(data)
+            position += len(data)
+        out.write(b"".join(directory))
+        out.seek(0)
+        out.write(b"PACK" + struct.pack("<II", position, 64 * len(directory)))
+    os.replace(path + ".part", path)
+    return position - HEADER
+
+
+def archive_a_members():
+    rng = random.Random(1)
+    count, unique = 20000, 13334
+    mean = GIB // count
+    kinds = ["unique"] * unique + ["repeat"] * (count - unique)
+    rng.shuffle(kinds)
+    kinds.remove("unique")
+    kinds.insert(0, "unique")  # a repeat needs an earlier member to repeat
+    sizes, seen = [], []
+    for i, kind in enumerate(kinds):
+        if kind == "unique":
+            seen.append(len(sizes))
+            sizes.append(rng.randint(1, 2 * mean))
+            which = seen[-1]
+        else:
+            which = rng.choice(seen)
+        yield f"bench/a/{i:05d}-{kind}-{which}.bin", member_bytes(1000 + which, sizes[which])
+
+
+def archive_b_members():
+    prefix = member_bytes(2, 4094)
+    for i in range(50000):
+        yield f"bench/b/{i:05d}.bin", prefix + struct.pack(">H", i)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    for name, members in (("a.pak", archive_a_members()), ("b.pak", archive_b_members())):
+        path = os.path.join(folder, name)
+        stored = write_archive(path, members)
+        print(f"{path}: {os.path.getsize(path)} bytes, {stored} of member data")
+
+
+if __name__ == "__main__":
+    main()

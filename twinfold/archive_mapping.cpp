@@ -1,0 +1,84 @@
+#include "twinfold/archive_mapping.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace twinfold {
+namespace {
+
+// What the SIGBUS handler needs; a handler can reach nothing else.
+std::uintptr_t g_begin = 0;
+std::uintptr_t g_end = 0;
+std::uintptr_t g_page = 4096;
+volatile sig_atomic_t g_lost = 0;
+struct sigaction g_previous {};
+
+void OnBusError(int, siginfo_t* info, void*) {
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    if (address >= g_begin && address < g_end) {
+        void* page = reinterpret_cast<void*>(address & ~(g_page - 1));
+        // The faulting access runs again on return and reads the zeros.
+        if (::mmap(page, g_page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+            MAP_FAILED) {
+            g_lost = 1;
+            return;
+        }
+    }
+    // Not a page of the archive: the access runs again and meets whatever
+    // handled SIGBUS before.
+    ::sigaction(SIGBUS, &g_previous, nullptr);
+}
+
+bool InstallHandler() {
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(SIGBUS, &action, &g_previous) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<ArchiveMapping> ArchiveMapping::Map(int fd, std::uint64_t length, int& error) {
+    error = 0;
+    if (g_end != 0) {
+        error = EBUSY;
+        return nullptr;
+    }
+    const auto size = static_cast<std::size_t>(length);
+    // A hint for the read-ahead of the pass that MAP_POPULATE makes.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    void* base = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (base == MAP_FAILED) {
+        error = errno;
+        return nullptr;
+    }
+    g_page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    g_begin = reinterpret_cast<std::uintptr_t>(base);
+    g_end = g_begin + size;
+    g_lost = 0;
+    if (!InstallHandler()) {
+        error = errno;
+        ::munmap(base, size);
+        g_begin = g_end = 0;
+        return nullptr;
+    }
+    return std::unique_ptr<ArchiveMapping>(
+        new ArchiveMapping(static_cast<std::uint8_t*>(base), size));
+}
+
+ArchiveMapping::~ArchiveMapping() {
+    ::munmap(const_cast<std::uint8_t*>(base_), length_);
+    ::sigaction(SIGBUS, &g_previous, nullptr);
+    g_begin = g_end = 0;
+}
+
+bool ArchiveMapping::LostPages() const {
+    return g_lost != 0;
+}
+
+}  // namespace twinfold

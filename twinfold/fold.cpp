@@ -1,0 +1,103 @@
+#include "twinfold/fold.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace twinfold {
+namespace {
+
+using Index = std::uint32_t;
+
+// A sort key with the member's index as tie-break, so that every run of equal
+// keys lists its members in directory order.
+struct Keyed {
+    std::uint64_t key;
+    Index index;
+    bool operator<(const Keyed& other) const {
+        return key != other.key ? key < other.key : index < other.index;
+    }
+};
+
+// Calls `fold` with the indices of every run of two or more equal keys.
+template <typename Fold>
+void ForEachRunOfEqualKeys(const std::vector<Keyed>& sorted, std::vector<Index>& run, Fold fold) {
+    for (std::size_t begin = 0, end = 0; begin < sorted.size(); begin = end) {
+        end = begin + 1;
+        while (end < sorted.size() && sorted[end].key == sorted[begin].key)
+            ++end;
+        if (end - begin < 2)
+            continue;
+        run.clear();
+        for (std::size_t k = begin; k < end; ++k)
+            run.push_back(sorted[k].index);
+        fold(run);
+    }
+}
+
+class OwnerSearch {
+  public:
+    OwnerSearch(std::span<const MemberBytes> members, MemberHash hash)
+        : members_(members), hash_(hash), owners_(members.size()) {
+        std::iota(owners_.begin(), owners_.end(), Index{0});
+    }
+
+    std::vector<Index> Run() {
+        std::vector<Keyed> by_size(members_.size());
+        for (Index i = 0; i < members_.size(); ++i)
+            by_size[i] = {members_[i].size, i};
+        std::sort(by_size.begin(), by_size.end());
+        std::vector<Index> run;
+        ForEachRunOfEqualKeys(by_size, run,
+                              [this](std::vector<Index>& same_size) { FoldSameSize(same_size); });
+        return std::move(owners_);
+    }
+
+  private:
+    bool Equal(Index a, Index b) const {
+        return p_CompareMemberBytes(members_[a], members_[b]) == 0;
+    }
+
+    void FoldSameSize(const std::vector<Index>& same_size) {
+        std::vector<Keyed> by_hash;
+        by_hash.reserve(same_size.size());
+        for (Index i : same_size)
+            by_hash.push_back({hash_(members_[i]), i});
+        std::sort(by_hash.begin(), by_hash.end());
+        std::vector<Index> run;
+        ForEachRunOfEqualKeys(by_hash, run,
+                              [this](std::vector<Index>& same_hash) { FoldSameHash(same_hash); });
+    }
+
+    // `run` is in directory order. Usually its members are all equal and one
+    // pass settles them; digests that collide on different bytes are sorted
+    // by their bytes, stably, so each group of equal ones keeps its first.
+    void FoldSameHash(std::vector<Index>& run) {
+        const Index first = run.front();
+        if (std::all_of(run.begin() + 1, run.end(), [&](Index i) { return Equal(first, i); })) {
+            for (Index i : run)
+                owners_[i] = first;
+            return;
+        }
+        std::stable_sort(run.begin(), run.end(), [this](Index a, Index b) {
+            return p_CompareMemberBytes(members_[a], members_[b]) < 0;
+        });
+        Index owner = run.front();
+        for (std::size_t k = 0; k < run.size(); ++k) {
+            if (k > 0 && !Equal(run[k - 1], run[k]))
+                owner = run[k];
+            owners_[run[k]] = owner;
+        }
+    }
+
+    std::span<const MemberBytes> members_;
+    MemberHash hash_;
+    std::vector<Index> owners_;
+};
+
+}  // namespace
+
+std::vector<std::uint32_t> p_FindOwners(std::span<const MemberBytes> members, MemberHash hash) {
+    return OwnerSearch(members, hash).Run();
+}
+
+}  // namespace twinfold

@@ -1,0 +1,22 @@
+#pragma once
+// Finding which members repeat an earlier one.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "twinfold/member_bytes.h"
+
+namespace twinfold {
+
+using MemberHash = std::uint64_t (*)(const MemberBytes&);
+
+// For every member, the index of the first member (in directory order) whose
+// bytes are identical to it: its own index when it is the first. Members are
+// grouped by size, then by `hash`, and only then compared byte for byte, so
+// the result never depends on the digest and the cost grows with n log n,
+// not with the square of the members of one size.
+std::vector<std::uint32_t> p_FindOwners(std::span<const MemberBytes> members,
+                                        MemberHash hash = p_HashMemberBytes);
+
+}  // namespace twinfold

@@ -1,0 +1,57 @@
+#include "twinfold/folded_layout.h"
+
+#include <array>
+#include <cstdint>
+
+namespace twinfold {
+
+std::optional<pak::PakHeader> p_LayOutFolded(std::vector<PakChunk>& chunks) {
+    // Summed in 64 bits, so that no sum wraps before it is checked.
+    std::uint64_t stored = 0;
+    for (std::uint32_t i = 0; i < chunks.size(); ++i)
+        if (chunks[i].IsUnique(i))
+            stored += chunks[i].Size;
+    const std::uint64_t dict_length = std::uint64_t{chunks.size()} * pak::PAK_ENTRY_SIZE;
+    if (pak::PAK_HEADER_SIZE + stored + dict_length > pak::PAK_MAX_FILE_LENGTH)
+        return std::nullopt;
+
+    std::uint32_t position = pak::PAK_HEADER_SIZE;
+    for (std::uint32_t i = 0; i < chunks.size(); ++i) {
+        PakChunk& chunk = chunks[i];
+        if (chunk.IsUnique(i)) {
+            chunk.Offset = position;
+            position += chunk.Size;
+        } else {
+            // The owner comes earlier, so it already has its new place.
+            chunk.Offset = chunks[chunk.Owner].Offset;
+        }
+    }
+    return pak::PakHeader{pak::PAK_SIGNATURE, position, static_cast<std::uint32_t>(dict_length)};
+}
+
+void p_WriteFolded(const pak::PakHeader& header, std::span<const PakChunk> chunks,
+                   GatherWriter& out) {
+    std::array<std::uint8_t, pak::PAK_HEADER_SIZE> head{};
+    pak::EncodePakHeader(header, head);
+    out.Append(head);
+
+    for (std::uint32_t i = 0; i < chunks.size(); ++i) {
+        if (!chunks[i].IsUnique(i))
+            continue;
+        out.Append(chunks[i].Data.stored);
+        out.AppendZeros(chunks[i].Data.ZeroTail());
+    }
+
+    std::vector<std::uint8_t> directory(chunks.size() * pak::PAK_ENTRY_SIZE);
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        const pak::PakEntry entry{chunks[i].Name, chunks[i].Offset, chunks[i].Size};
+        pak::EncodePakEntry(
+            entry,
+            std::span(directory).subspan(i * pak::PAK_ENTRY_SIZE).first<pak::PAK_ENTRY_SIZE>());
+    }
+    out.Append(directory);
+    // head and directory live only until this returns.
+    out.Flush();
+}
+
+}  // namespace twinfold

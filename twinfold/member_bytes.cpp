@@ -1,0 +1,91 @@
+#include "twinfold/member_bytes.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace twinfold {
+namespace {
+
+constexpr std::uint64_t K1 = 0x9E3779B185EBCA87ULL;
+constexpr std::uint64_t K2 = 0xC2B2AE3D27D4EB4FULL;
+constexpr std::uint64_t K3 = 0x165667B19E3779F9ULL;
+constexpr std::uint64_t K4 = 0x85EBCA77C2B2AE63ULL;
+
+bool AllZero(std::span<const std::uint8_t> bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+// Native byte order is fine: digests never leave the process.
+std::uint64_t Load64(const std::uint8_t* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+std::uint64_t Mix(std::uint64_t lane, std::uint64_t word) {
+    return std::rotl(lane + word * K2, 31) * K1;
+}
+
+std::uint64_t Avalanche(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    return h ^ (h >> 33);
+}
+
+// Four independent lanes keep the multipliers busy on long members.
+std::uint64_t HashBytes(std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* at = bytes.data();
+    std::size_t left = bytes.size();
+    std::uint64_t lanes[4] = {K1 + K2, K2, 0, K4};
+    for (; left >= 32; at += 32, left -= 32) {
+        for (int i = 0; i < 4; ++i)
+            lanes[i] = Mix(lanes[i], Load64(at + 8 * i));
+    }
+    std::uint64_t h = std::rotl(lanes[0], 1) + std::rotl(lanes[1], 7) + std::rotl(lanes[2], 12) +
+                      std::rotl(lanes[3], 18);
+    for (; left >= 8; at += 8, left -= 8)
+        h = Mix(h, Load64(at));
+    for (; left > 0; ++at, --left)
+        h = Mix(h, *at ^ K3);
+    return Avalanche(h ^ bytes.size() * K3);
+}
+
+}  // namespace
+
+int p_CompareMemberBytes(const MemberBytes& a, const MemberBytes& b) {
+    if (a.size != b.size)
+        return a.size < b.size ? -1 : 1;
+    const std::size_t common = std::min(a.stored.size(), b.stored.size());
+    if (common > 0) {
+        const int order = std::memcmp(a.stored.data(), b.stored.data(), common);
+        if (order != 0)
+            return Sign(order);
+    }
+    // Past the shorter stored part that member reads as zeros, so the longer
+    // one is greater exactly when it holds a byte that is not zero there.
+    if (!AllZero(a.stored.subspan(common)))
+        return 1;
+    if (!AllZero(b.stored.subspan(common)))
+        return -1;
+    return 0;
+}
+
+std::uint64_t p_HashMemberBytes(const MemberBytes& member) {
+    // Trailing zeros are left out: a member cut short by the end of the file
+    // reads as zeros there, and must digest like its twin stored in full.
+    std::size_t kept = member.stored.size();
+    while (kept >= 8 && Load64(member.stored.data() + kept - 8) == 0)
+        kept -= 8;
+    while (kept > 0 && member.stored[kept - 1] == 0)
+        --kept;
+    return HashBytes(member.stored.first(kept));
+}
+
+}  // namespace twinfold

@@ -1,0 +1,18 @@
+#pragma once
+// The lines p_ShrinkPAK prints about the archive as a whole. Each names the
+// archive as it was given (lower-cased and completed by the front end).
+
+#include <string>
+
+namespace twinfold {
+
+void p_SayCannotShrink(const std::string& name);
+void p_SayComparing(std::size_t members);
+void p_SayReadOnly(const std::string& name);
+void p_SayTooLarge(const std::string& name);
+void p_SayOutOfMemory(const std::string& name);
+// The archive shrank, or the disk failed, while it was being folded.
+void p_SayLostPages(const std::string& name);
+void p_SayCannotWrite(const std::string& name, int error);
+
+}  // namespace twinfold
