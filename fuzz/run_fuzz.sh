@@ -44,7 +44,11 @@ run_one() {
     -print_final_stats=1 >"$build/$target.log" 2>&1
 }
 
-kept() { find "$build/artifacts/$1" -type f 2>/dev/null | wc -l; }
+# Inputs kept for a target so far (none on a fresh clone, before the first run).
+kept() {
+  [ -d "$build/artifacts/$1" ] || { echo 0; return; }
+  find "$build/artifacts/$1" -type f | wc -l
+}
 
 pids=()
 before=()
