@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/console.h"
 #include "twinfold/shrink_pak.h"
@@ -45,15 +46,22 @@ class NullConsole final : public common::Console {
     bool InputEnded() override { return true; }
 };
 
-// What the summary after the runs compares, per archive.
+// What the summary after the runs compares, per archive: the seconds per
+// iteration of every repetition of each benchmark, and the fold's peak.
 struct Figures {
-    double fold_seconds = 0;  // per iteration
-    double copy_seconds = 0;
-    double copy_over_seconds = 0;
+    std::vector<double> fold, copy, copy_over;
     double peak_mib = 0;
     double archive_mib = 0;
 };
 std::map<std::string, Figures> g_figures;
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 double MiB(double bytes) {
     return bytes / (1024.0 * 1024.0);
@@ -116,7 +124,7 @@ void BM_Fold(benchmark::State& state, const std::string& archive) {
     state.counters["archive_MiB"] = MiB(size);
     state.counters["peak_MiB"] = peak_kib / 1024.0;
     state.counters["peak_limit_MiB"] = 1.1 * MiB(size) + 16;
-    g_figures[archive].peak_mib = peak_kib / 1024.0;
+    g_figures[archive].peak_mib = std::max(g_figures[archive].peak_mib, peak_kib / 1024.0);
     g_figures[archive].archive_mib = MiB(size);
     fs::remove(work);
 }
@@ -149,33 +157,34 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0)
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
                 continue;
             const std::string name = run.benchmark_name();
             Figures& figures = g_figures[name.substr(name.find('/') + 1, 5)];
             const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            if (name.starts_with("BM_Fold"))
-                figures.fold_seconds = seconds;
+            if (name.starts_with("BM_Fold/"))
+                figures.fold.push_back(seconds);
             if (name.starts_with("BM_CopyAndSync/"))
-                figures.copy_seconds = seconds;
+                figures.copy.push_back(seconds);
             if (name.starts_with("BM_CopyOverAndSync/"))
-                figures.copy_over_seconds = seconds;
+                figures.copy_over.push_back(seconds);
         }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
+// Medians over the repetitions, so that one disturbed run does not decide.
 void PrintSummary() {
     const std::pair<const char*, double> targets[] = {{"a.pak", 1.2}, {"b.pak", 1.5}};
     for (const auto& [archive, target] : targets) {
         const Figures& f = g_figures[archive];
-        if (f.fold_seconds <= 0 || f.copy_seconds <= 0)
+        const double fold = Median(f.fold), copy = Median(f.copy), over = Median(f.copy_over);
+        if (fold <= 0 || copy <= 0 || over <= 0)
             continue;
         std::printf(
-            "%s: fold %.3f s; cp+sync %.3f s, ratio %.2f; cp+sync over a copy %.3f s, ratio %.2f "
-            "(target <= %.1f); peak %.0f MiB (limit %.0f MiB)\n",
-            archive, f.fold_seconds, f.copy_seconds, f.fold_seconds / f.copy_seconds,
-            f.copy_over_seconds, f.fold_seconds / f.copy_over_seconds, target, f.peak_mib,
+            "%s (medians of %zu): fold %.3f s; cp+sync %.3f s, ratio %.2f; cp+sync over a copy "
+            "%.3f s, ratio %.2f (target <= %.1f); peak %.0f MiB (limit %.0f MiB)\n",
+            archive, f.fold.size(), fold, copy, fold / copy, over, fold / over, target, f.peak_mib,
             1.1 * f.archive_mib + 16);
     }
 }
@@ -213,8 +222,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     g_data = fs::absolute(g_data);
-    Register("a.pak", 5);
-    Register("b.pak", 10);
+    Register("a.pak", 3);
+    Register("b.pak", 5);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary();

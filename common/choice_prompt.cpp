@@ -1,6 +1,5 @@
 #include "common/choice_prompt.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -67,14 +66,6 @@ std::string Quoted(const std::string& file_name) {
     return quoted;
 }
 
-bool IsReadOnly(const std::string& file_name) {
-    struct stat info {};
-    if (stat(file_name.c_str(), &info) != 0)
-        return false;
-    const bool no_write_bit = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    return no_write_bit || access(file_name.c_str(), W_OK) != 0;
-}
-
 // A failed delete is not reported: the caller's write then decides.
 void DeleteFile(const std::string& file_name) {
     unlink(file_name.c_str());
@@ -106,7 +97,7 @@ int u_AskChoice(std::string_view question, std::string_view choices) {
 bool u_ConfirmReplace(const std::string& file_name, int* flags, int mask) {
     if (!u_IsExistingFile(file_name))
         return true;
-    if (IsReadOnly(file_name)) {
+    if (u_IsWriteProtected(file_name)) {
         std::string message = Quoted(file_name);
         message += " is read-only, left unchanged";
         u_PrintLine(message);

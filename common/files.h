@@ -11,6 +11,12 @@ namespace common {
 // True when the name is an ordinary file (symbolic links are followed).
 bool u_IsExistingFile(const std::string& name);
 
+// True when the file exists and the user may not write it: no write bit is
+// set for anyone, or the system refuses write access. The mode bits count
+// even for root, who passes every access check, so that a file made
+// read-only with chmod stays protected from the tools whoever runs them.
+bool u_IsWriteProtected(const std::string& name);
+
 // The name to open for a file the user named. The exact name wins when it
 // exists; otherwise the single entry of its directory that matches it with
 // A-Z folded, so that names built in lower case still find "Head_Red.TGA".

@@ -67,8 +67,7 @@ std::unique_ptr<ArchiveMapping> ArchiveMapping::Map(int fd, std::uint64_t length
         g_begin = g_end = 0;
         return nullptr;
     }
-    return std::unique_ptr<ArchiveMapping>(
-        new ArchiveMapping(static_cast<std::uint8_t*>(base), size));
+    return std::make_unique<ArchiveMapping>(Key{}, static_cast<std::uint8_t*>(base), size);
 }
 
 ArchiveMapping::~ArchiveMapping() {

@@ -21,6 +21,14 @@ class ArchiveMapping {
     // Null, with `error` set to the errno, when that fails. One mapping may
     // exist at a time.
     static std::unique_ptr<ArchiveMapping> Map(int fd, std::uint64_t length, int& error);
+
+    // Only Map can make the key, so only Map creates mappings.
+    class Key {
+        friend class ArchiveMapping;
+        Key() = default;
+    };
+    ArchiveMapping(Key, const std::uint8_t* base, std::size_t length)
+        : base_(base), length_(length) {}
     ~ArchiveMapping();
     ArchiveMapping(const ArchiveMapping&) = delete;
     ArchiveMapping& operator=(const ArchiveMapping&) = delete;
@@ -30,8 +38,6 @@ class ArchiveMapping {
     bool LostPages() const;
 
   private:
-    ArchiveMapping(const std::uint8_t* base, std::size_t length) : base_(base), length_(length) {}
-
     const std::uint8_t* base_;
     std::size_t length_;
 };

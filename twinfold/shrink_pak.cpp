@@ -6,12 +6,12 @@
 
 #include "common/console.h"
 #include "common/exit_status.h"
+#include "common/files.h"
 #include "twinfold/archive_image.h"
 #include "twinfold/atomic_rewrite.h"
 #include "twinfold/fold.h"
 #include "twinfold/folded_layout.h"
 #include "twinfold/shrink_messages.h"
-#include "twinfold/write_protection.h"
 
 namespace twinfold {
 namespace {
@@ -45,7 +45,7 @@ int Shrink(const std::string& name) {
         p_SayCannotShrink(name);
         return common::EXIT_OK;
     }
-    if (p_IsWriteProtected(image->path)) {
+    if (common::u_IsWriteProtected(image->path)) {
         p_SayReadOnly(name);
         return common::EXIT_WORK_FAILED;
     }

@@ -1,6 +1,5 @@
 #include "woundmap/generate.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -68,13 +67,7 @@ bool SameSize(const imaging::ImageBuffer& a, const imaging::ImageBuffer& b) {
 // catches one it could not. Only ordinary files that may be written are
 // removed: never a read-only file, a folder or a device.
 void RemoveOldOutput(const std::string& output_name) {
-    if (!common::u_IsExistingFile(output_name))
-        return;
-    struct stat info {};
-    if (stat(output_name.c_str(), &info) != 0)
-        return;
-    const bool has_write_bit = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    if (has_write_bit && access(output_name.c_str(), W_OK) == 0)
+    if (common::u_IsExistingFile(output_name) && !common::u_IsWriteProtected(output_name))
         unlink(output_name.c_str());
 }
 

@@ -140,14 +140,18 @@ class TwinfoldTest(harness.ScratchTestCase):
         if mount.returncode != 0:
             self.skipTest("cannot mount a small file system here: "
                           + mount.stdout.decode(errors="replace").strip())
-        self.addCleanup(subprocess.run, ["umount", small], timeout=30)
-        # 49 KiB in; the folded 37 KiB does not fit in what is left of 64 KiB.
-        members = [(f"m{i}", bytes([i]) * 12288) for i in range(4)] + [("dup", bytes([0]) * 12288)]
-        self.write("small/full.pak", make_pak(members))
-        self.assert_refused("small/full.pak", ["-Source", "small/full"],
-                            b"Comparing 5files...\n"
-                            b"p_ShrinkPAK: cannot write 'small/full.pak': No space left on device\n")
-        self.assertEqual(self.folder("small"), ["full.pak"])
+        try:
+            # 49 KiB in; the folded 37 KiB does not fit in what is left of 64 KiB.
+            members = [(f"m{i}", bytes([i]) * 12288) for i in range(4)] + [("dup", bytes(12288))]
+            self.write("small/full.pak", make_pak(members))
+            self.assert_refused("small/full.pak", ["-Source", "small/full"],
+                                b"Comparing 5files...\n"
+                                b"p_ShrinkPAK: cannot write 'small/full.pak': "
+                                b"No space left on device\n")
+            self.assertEqual(self.folder("small"), ["full.pak"])
+        finally:
+            # Before the scratch folder is removed, which a mount would block.
+            subprocess.run(["umount", small], timeout=30)
 
     def test_read_only_archive_is_refused(self):
         self.write("ro.pak", sample_archive())
