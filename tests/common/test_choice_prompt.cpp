@@ -14,6 +14,7 @@
 #include "common/console.h"
 #include "common/replace_flags.h"
 #include "common/screen_console.h"
+#include "support/scratch_dir.h"
 
 namespace common {
 namespace {
@@ -172,17 +173,7 @@ TEST(AskChoice, EndedInputMeansNoAnswerAndTheWipe) {
 
 class ConfirmReplace : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "prompt-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+    std::string PathOf(const std::string& name) const { return dir_ / name; }
 
     std::string MakeFile(const std::string& name, const std::string& bytes = "old bytes") {
         const std::string path = PathOf(name);
@@ -201,7 +192,7 @@ class ConfirmReplace : public testing::Test {
                std::string(question.size() + std::string("Yes/No/Always/").size() + 4, ' ');
     }
 
-    std::filesystem::path dir_;
+    test_support::ScratchDir dir_;
     ScreenConsole screen_{200, 25};
     ScopedConsole scoped_{screen_};
 };

@@ -16,6 +16,7 @@
 
 #include "imaging/tga_encode.h"
 #include "imaging/tga_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace imaging_test {
 namespace {
@@ -41,19 +42,7 @@ Bytes Concat(Bytes head, const Bytes& tail) {
     return head;
 }
 
-// A scratch folder, removed with everything in it.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "imaging-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~ScratchDir() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
+using test_support::ScratchDir;
 
 Bytes ReadFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);

@@ -79,22 +79,11 @@ Bytes PakFile(const std::vector<std::pair<std::string, Bytes>>& members) {
 }
 
 void ScratchFolderTest::SetUp() {
-    previous_ = std::filesystem::current_path();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "woundmap-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    std::filesystem::current_path(folder_);
+    folder_.emplace();
 }
 
 void ScratchFolderTest::TearDown() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    // Read-only files and folders made by a test must not block the clean-up.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_, ignored))
-        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(folder_, ignored);
+    folder_.reset();
 }
 
 void ScratchFolderTest::WriteFile(const std::string& name, const Bytes& bytes) {

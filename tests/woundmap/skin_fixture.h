@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "support/scratch_dir.h"
 
 namespace woundmap_test {
 
@@ -46,8 +49,7 @@ class ScratchFolderTest : public ::testing::Test {
     void TearDown() override;
 
   private:
-    std::filesystem::path previous_;
-    std::filesystem::path folder_;
+    std::optional<test_support::ScratchDir> folder_;
 };
 
 }  // namespace woundmap_test
