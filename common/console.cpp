@@ -14,37 +14,56 @@ Console& TerminalInstance() {
 
 }  // namespace
 
-Console& u_GetConsole() { return g_override ? *g_override : TerminalInstance(); }
+Console& u_GetConsole() {
+    return g_override ? *g_override : TerminalInstance();
+}
 
 void u_SetConsole(Console* console) {
-    if (g_override) g_override->Flush();
+    if (g_override)
+        g_override->Flush();
     g_override = console;
 }
 
-void u_SetTextColor(int index) { u_GetConsole().SetTextColor(index); }
+void u_SetTextColor(int index) {
+    u_GetConsole().SetTextColor(index);
+}
 
-std::uint32_t u_ConsoleWidth() { return u_GetConsole().Width(); }
+std::uint32_t u_ConsoleWidth() {
+    return u_GetConsole().Width();
+}
 
 void u_Print(std::string_view text, bool line_end) {
     Console& console = u_GetConsole();
     console.Write(text);
-    if (line_end) console.LineEnd();
+    if (line_end)
+        console.LineEnd();
 }
 
-void u_PrintEmptyLine() { u_GetConsole().LineEnd(); }
+void u_PrintEmptyLine() {
+    u_GetConsole().LineEnd();
+}
 
 void u_TabTo(int column) {
     Console& console = u_GetConsole();
     const int width = static_cast<int>(console.Width() & 0xFFFF);
-    if (width > 0 && column > width) column %= width;
-    if (column < 1) column = 1;
-    if (console.CursorColumn() > column) console.LineEnd();
+    if (width > 0 && column > width)
+        column %= width;
+    if (column < 1)
+        column = 1;
+    if (console.CursorColumn() > column)
+        console.LineEnd();
     console.MoveToColumn(column);
 }
 
-int u_CursorColumn() { return u_GetConsole().CursorColumn(); }
-int u_CursorRow() { return u_GetConsole().CursorRow(); }
-void u_MoveCursor(int row, int column) { u_GetConsole().MoveCursor(row, column); }
+int u_CursorColumn() {
+    return u_GetConsole().CursorColumn();
+}
+int u_CursorRow() {
+    return u_GetConsole().CursorRow();
+}
+void u_MoveCursor(int row, int column) {
+    u_GetConsole().MoveCursor(row, column);
+}
 
 std::string u_ReadKey() {
     Console& console = u_GetConsole();
@@ -58,16 +77,22 @@ bool u_WaitKey() {
     return console.WaitKey();
 }
 
-bool u_InputEnded() { return u_GetConsole().InputEnded(); }
+bool u_InputEnded() {
+    return u_GetConsole().InputEnded();
+}
 
-std::string u_Blanks(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : ""; }
+std::string u_Blanks(int n) {
+    return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : "";
+}
 
 std::string u_RepeatChar(int n, int code) {
-    if (n <= 0) return "";
+    if (n <= 0)
+        return "";
     if (code == RULE_CHAR) {
         std::string rule;
         rule.reserve(static_cast<std::size_t>(n) * 3);
-        for (int i = 0; i < n; ++i) rule += "\u2500";
+        for (int i = 0; i < n; ++i)
+            rule += "\u2500";
         return rule;
     }
     return std::string(static_cast<std::size_t>(n), static_cast<char>(code));

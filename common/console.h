@@ -16,7 +16,7 @@ inline constexpr char KEY_EXTENDED = static_cast<char>(255);
 
 // Rows and columns are 1-based; column 1 is the left edge.
 class Console {
-public:
+  public:
     virtual ~Console() = default;
 
     // Later text uses foreground colour index 0-15 on a black background.
@@ -54,7 +54,7 @@ void u_SetConsole(Console* console);
 
 // Installs a console for the lifetime of the guard.
 class ScopedConsole {
-public:
+  public:
     explicit ScopedConsole(Console& console) { u_SetConsole(&console); }
     ~ScopedConsole() { u_SetConsole(nullptr); }
     ScopedConsole(const ScopedConsole&) = delete;
@@ -65,7 +65,9 @@ public:
 void u_SetTextColor(int index);
 std::uint32_t u_ConsoleWidth();
 void u_Print(std::string_view text, bool line_end);
-inline void u_PrintLine(std::string_view text) { u_Print(text, true); }
+inline void u_PrintLine(std::string_view text) {
+    u_Print(text, true);
+}
 void u_PrintEmptyLine();
 // Tab rules: a column beyond the width wraps modulo the width; a cursor
 // already past the column ends the line first; below 1 means column 1.

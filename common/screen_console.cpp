@@ -6,9 +6,12 @@ namespace {
 // Length of the UTF-8 sequence that starts with this byte; stray
 // continuation bytes count as characters of their own.
 std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
+    if (lead >= 0xF0 && lead < 0xF8)
+        return 4;
+    if (lead >= 0xE0)
+        return lead < 0xF0 ? 3 : 1;
+    if (lead >= 0xC0)
+        return 2;
     return 1;
 }
 
@@ -28,12 +31,14 @@ void ScreenConsole::SetTextColor(int index) {
 }
 
 std::uint32_t ScreenConsole::Width() {
-    if (width_ <= 0) return 0;
+    if (width_ <= 0)
+        return 0;
     return static_cast<std::uint32_t>(height_) << 16 | static_cast<std::uint32_t>(width_);
 }
 
 std::vector<ScreenConsole::Cell>& ScreenConsole::RowCells(int row) {
-    while (static_cast<int>(cells_.size()) < row) cells_.emplace_back();
+    while (static_cast<int>(cells_.size()) < row)
+        cells_.emplace_back();
     return cells_[static_cast<std::size_t>(row - 1)];
 }
 
@@ -44,7 +49,8 @@ void ScreenConsole::PutGlyph(std::string glyph) {
         column_ = 1;
     }
     std::vector<Cell>& line = RowCells(row_);
-    if (static_cast<int>(line.size()) < column_) line.resize(static_cast<std::size_t>(column_));
+    if (static_cast<int>(line.size()) < column_)
+        line.resize(static_cast<std::size_t>(column_));
     line[static_cast<std::size_t>(column_ - 1)] = Cell{std::move(glyph), color_};
     if (width_ > 0 && column_ == width_) {
         wrap_pending_ = true;
@@ -58,7 +64,8 @@ void ScreenConsole::Write(std::string_view text) {
     colored_ += text;
     for (std::size_t i = 0; i < text.size();) {
         std::size_t n = SequenceLength(static_cast<unsigned char>(text[i]));
-        if (i + n > text.size()) n = 1;
+        if (i + n > text.size())
+            n = 1;
         PutGlyph(std::string(text.substr(i, n)));
         i += n;
     }
@@ -78,26 +85,34 @@ void ScreenConsole::MoveToColumn(int column) {
     column_ = column;
 }
 
-int ScreenConsole::CursorColumn() { return column_; }
-int ScreenConsole::CursorRow() { return row_; }
+int ScreenConsole::CursorColumn() {
+    return column_;
+}
+int ScreenConsole::CursorRow() {
+    return row_;
+}
 
 void ScreenConsole::MoveCursor(int row, int column) {
     const int new_row = row == 0 ? row_ : row;
     const int new_column = column == 0 ? column_ : column;
-    if (new_row < 1 || new_row > Rows() || new_column < 1) return;
-    if (width_ > 0 && new_column > width_) return;
+    if (new_row < 1 || new_row > Rows() || new_column < 1)
+        return;
+    if (width_ > 0 && new_column > width_)
+        return;
     wrap_pending_ = false;
     row_ = new_row;
     column_ = new_column;
 }
 
 void ScreenConsole::FetchIdle() {
-    if (keys_.empty() && on_idle_) on_idle_(*this);
+    if (keys_.empty() && on_idle_)
+        on_idle_(*this);
 }
 
 std::string ScreenConsole::ReadKey() {
     FetchIdle();
-    if (keys_.empty()) return "";
+    if (keys_.empty())
+        return "";
     std::string key = std::move(keys_.front());
     keys_.pop_front();
     return key;
@@ -109,18 +124,25 @@ bool ScreenConsole::WaitKey() {
     return !keys_.empty();
 }
 
-bool ScreenConsole::InputEnded() { return keys_.empty() && closed_when_empty_; }
+bool ScreenConsole::InputEnded() {
+    return keys_.empty() && closed_when_empty_;
+}
 
-void ScreenConsole::PushKey(std::string key) { keys_.push_back(std::move(key)); }
+void ScreenConsole::PushKey(std::string key) {
+    keys_.push_back(std::move(key));
+}
 
 void ScreenConsole::PushKeys(std::string_view keys) {
-    for (char c : keys) keys_.emplace_back(1, c);
+    for (char c : keys)
+        keys_.emplace_back(1, c);
 }
 
 std::string ScreenConsole::RawLine(int row) const {
     std::string text;
-    if (row < 1 || row > Rows()) return text;
-    for (const Cell& cell : cells_[static_cast<std::size_t>(row - 1)]) text += cell.glyph;
+    if (row < 1 || row > Rows())
+        return text;
+    for (const Cell& cell : cells_[static_cast<std::size_t>(row - 1)])
+        text += cell.glyph;
     return text;
 }
 
@@ -131,9 +153,11 @@ std::string ScreenConsole::Line(int row) const {
 }
 
 const ScreenConsole::Cell& ScreenConsole::At(int row, int column) const {
-    if (row < 1 || row > Rows() || column < 1) return kBlank;
+    if (row < 1 || row > Rows() || column < 1)
+        return kBlank;
     const auto& line = cells_[static_cast<std::size_t>(row - 1)];
-    if (column > static_cast<int>(line.size())) return kBlank;
+    if (column > static_cast<int>(line.size()))
+        return kBlank;
     return line[static_cast<std::size_t>(column - 1)];
 }
 

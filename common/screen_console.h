@@ -15,7 +15,7 @@
 namespace common {
 
 class ScreenConsole final : public Console {
-public:
+  public:
     struct Cell {
         std::string glyph = " ";  // one UTF-8 character
         int color = -1;           // -1: the console's own colour, never set
@@ -62,7 +62,7 @@ public:
     const std::string& ColoredTranscript() const { return colored_; }
     int CurrentColor() const { return color_; }
 
-private:
+  private:
     void PutGlyph(std::string glyph);
     std::vector<Cell>& RowCells(int row);
     void FetchIdle();
