@@ -1,6 +1,6 @@
-#include "console.h"
+#include "common/console.h"
 
-#include "terminal_console.h"
+#include "common/terminal_console.h"
 
 namespace common {
 namespace {

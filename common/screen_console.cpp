@@ -1,19 +1,9 @@
-#include "screen_console.h"
+#include "common/screen_console.h"
+
+#include "common/terminal_text.h"
 
 namespace common {
 namespace {
-
-// Length of the UTF-8 sequence that starts with this byte; stray
-// continuation bytes count as characters of their own.
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8)
-        return 4;
-    if (lead >= 0xE0)
-        return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
-}
 
 const ScreenConsole::Cell kBlank{};
 
@@ -63,7 +53,7 @@ void ScreenConsole::Write(std::string_view text) {
     transcript_ += text;
     colored_ += text;
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = SequenceLength(static_cast<unsigned char>(text[i]));
+        std::size_t n = u_Utf8SequenceLength(static_cast<unsigned char>(text[i]));
         if (i + n > text.size())
             n = 1;
         PutGlyph(std::string(text.substr(i, n)));
