@@ -1,7 +1,6 @@
 #include "twinfold/atomic_rewrite.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/file_size_signal.h"
 #include "pak/unique_fd.h"
 
 namespace twinfold {
@@ -51,24 +51,6 @@ class TempFile {
     std::string path_;
 };
 
-// Past a file-size limit the kernel sends SIGXFSZ, which would end the
-// process mid-write; ignored, the write fails with EFBIG and is reported.
-class FileSizeSignalIgnored {
-  public:
-    FileSizeSignalIgnored() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGXFSZ, &ignore, &previous_);
-    }
-    ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &previous_, nullptr); }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
-  private:
-    struct sigaction previous_ {};
-};
-
 std::optional<std::string> ResolveLinks(const std::string& path) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr)
@@ -85,7 +67,7 @@ int KeepOwnerAndMode(int fd, const struct stat& original) {
 
 int WriteAndSync(TempFile& temp, const std::function<void(GatherWriter&)>& write) {
     {
-        const FileSizeSignalIgnored guard;
+        const common::FileSizeSignalIgnored guard;
         GatherWriter writer(temp.Fd());
         write(writer);
         if (!writer.Flush())

@@ -8,12 +8,12 @@
 #include "common/choice_prompt.h"
 #include "common/console.h"
 #include "common/exit_status.h"
+#include "common/file_size_signal.h"
 #include "common/files.h"
 #include "common/replace_flags.h"
 #include "imaging/blend.h"
 #include "imaging/image_buffer.h"
 #include "imaging/tga_encode.h"
-#include "woundmap/file_size_signal.h"
 #include "woundmap/load_image.h"
 #include "woundmap/options.h"
 #include "woundmap/skin_names.h"
@@ -109,7 +109,7 @@ Outcome MakeLevel(const BodyPart& part, int level, WorkingImages& images) {
 }  // namespace
 
 int s_GenerateSkins() {
-    const FileSizeSignalIgnored file_size_limit_is_an_error;
+    const common::FileSizeSignalIgnored file_size_limit_is_an_error;
     WorkingImages images;
     bool any_failed = false;
     for (const std::string_view prefix : BODY_PART_PREFIXES) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/exit_status.h"
+#include "common/file_size_signal.h"
 #include "common/replace_flags.h"
-#include "woundmap/file_size_signal.h"
 #include "woundmap/generate_fixture.h"
 #include "woundmap/options.h"
 
@@ -304,7 +304,7 @@ TEST(FileSizeSignalTest, IgnoredWhileTheGuardLivesThenPutBack) {
     const auto before = current();
     ASSERT_NE(before, SIG_IGN);
     {
-        const woundmap::FileSizeSignalIgnored guard;
+        const common::FileSizeSignalIgnored guard;
         EXPECT_EQ(current(), SIG_IGN);
     }
     EXPECT_EQ(current(), before);

@@ -1,6 +1,6 @@
-#include "woundmap/file_size_signal.h"
+#include "common/file_size_signal.h"
 
-namespace woundmap {
+namespace common {
 
 FileSizeSignalIgnored::FileSizeSignalIgnored() {
     struct sigaction ignore {};
@@ -14,4 +14,4 @@ FileSizeSignalIgnored::~FileSizeSignalIgnored() {
         sigaction(SIGXFSZ, &previous_, nullptr);
 }
 
-}  // namespace woundmap
+}  // namespace common

@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-namespace woundmap {
+namespace common {
 
 // Ignores SIGXFSZ for the guard's lifetime, then puts back what was there.
 class FileSizeSignalIgnored {
@@ -20,4 +20,4 @@ class FileSizeSignalIgnored {
     bool saved_ = false;
 };
 
-}  // namespace woundmap
+}  // namespace common
