@@ -7,35 +7,14 @@
 #include <cerrno>
 #include <system_error>
 
+#include "common/unique_fd.h"
+
 namespace imaging {
 namespace {
 
-// Owns an open descriptor; Close reports the status, the destructor is the
-// fallback on early exits.
-class FileHandle {
-  public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-
-    bool IsOpen() const { return fd_ >= 0; }
-    int Get() const { return fd_; }
-    // The descriptor is gone afterwards whatever the result, as on Linux.
-    int Close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : ErrnoOrIo();
-    }
-
-    static int ErrnoOrIo() { return errno != 0 ? errno : EIO; }
-
-  private:
-    int fd_;
-};
+int ErrnoOrIo() {
+    return errno != 0 ? errno : EIO;
+}
 
 // Loops over short writes and interrupted calls; 0 or the errno value.
 int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -44,7 +23,7 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
-            return FileHandle::ErrnoOrIo();
+            return ErrnoOrIo();
         // A regular file that takes nothing is as good as full.
         if (written == 0)
             return ENOSPC;
@@ -71,13 +50,13 @@ int WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
     // O_NONBLOCK keeps a FIFO of that name with nobody reading it from
     // hanging the run (the open fails with ENXIO instead); the writes
     // themselves block as usual.
-    FileHandle file(
+    common::UniqueFd file(
         ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666));
-    if (!file.IsOpen())
-        return Fail(FileHandle::ErrnoOrIo(), reason);
+    if (!file)
+        return Fail(ErrnoOrIo(), reason);
     const int flags = ::fcntl(file.Get(), F_GETFL);
     if (flags == -1 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) == -1)
-        return Fail(FileHandle::ErrnoOrIo(), reason);
+        return Fail(ErrnoOrIo(), reason);
     // Devices such as /dev/full are written to but never removed.
     const bool ordinary = IsOrdinaryFile(file.Get());
     int error = WriteAll(file.Get(), bytes);

@@ -19,7 +19,7 @@ ReadOnlyFile::OpenStatus ReadOnlyFile::Open(const std::string& path,
                                             std::optional<ReadOnlyFile>& file) {
     // O_NONBLOCK: should the name have turned into a FIFO since it was found,
     // the open must not wait for a writer.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    common::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd)
         return errno == EMFILE || errno == ENFILE ? OpenStatus::NO_HANDLE : OpenStatus::UNOPENABLE;
     struct stat info {};

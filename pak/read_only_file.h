@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "pak/unique_fd.h"
+#include "common/unique_fd.h"
 
 namespace pak {
 
@@ -38,9 +38,9 @@ class ReadOnlyFile {
     ReadResult ReadAt(std::uint64_t offset, std::span<std::uint8_t> destination) const;
 
   private:
-    ReadOnlyFile(UniqueFd fd, std::uint64_t length) : fd_(std::move(fd)), length_(length) {}
+    ReadOnlyFile(common::UniqueFd fd, std::uint64_t length) : fd_(std::move(fd)), length_(length) {}
 
-    UniqueFd fd_;
+    common::UniqueFd fd_;
     std::uint64_t length_ = 0;
 };
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/file_size_signal.h"
-#include "pak/unique_fd.h"
+#include "common/unique_fd.h"
 
 namespace twinfold {
 namespace {
@@ -29,7 +29,7 @@ class TempFile {
         name += ".twinfold-XXXXXX";
         std::vector<char> pattern(name.begin(), name.end());
         pattern.push_back('\0');
-        fd_ = pak::UniqueFd(::mkostemp(pattern.data(), O_CLOEXEC));
+        fd_ = common::UniqueFd(::mkostemp(pattern.data(), O_CLOEXEC));
         if (!fd_)
             return errno;
         path_ = pattern.data();
@@ -47,7 +47,7 @@ class TempFile {
     void Keep() { path_.clear(); }
 
   private:
-    pak::UniqueFd fd_;
+    common::UniqueFd fd_;
     std::string path_;
 };
 
@@ -82,7 +82,7 @@ int WriteAndSync(TempFile& temp, const std::function<void(GatherWriter&)>& write
 // failure here changes nothing that could be undone and is not reported.
 void SyncFolder(const std::string& target) {
     const std::string folder = target.substr(0, target.find_last_of('/') + 1);
-    const pak::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const common::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd)
         ::fsync(fd.Get());
 }

@@ -5,7 +5,7 @@
 
 #include "pak/pak_bytes.h"
 #include "pak/scratch_dir.h"
-#include "pak/unique_fd.h"
+#include "common/unique_fd.h"
 #include "twinfold/gather_writer.h"
 
 namespace twinfold {
@@ -17,7 +17,7 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
 
 TEST(ShrinkWriterTest, WritesEveryPieceInOrderAcrossManyCalls) {
     const pak_test::ScratchDir scratch;
-    pak::UniqueFd fd(::open("out.bin", O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    common::UniqueFd fd(::open("out.bin", O_WRONLY | O_CREAT | O_TRUNC, 0600));
     ASSERT_TRUE(fd);
 
     // More pieces than one writev call takes, zeros longer than the writer's
@@ -47,7 +47,7 @@ TEST(ShrinkWriterTest, WritesEveryPieceInOrderAcrossManyCalls) {
 
 TEST(ShrinkWriterTest, KeepsTheFirstFailure) {
     const pak_test::ScratchDir scratch;
-    pak::UniqueFd fd(::open("out.bin", O_RDONLY | O_CREAT, 0600));
+    common::UniqueFd fd(::open("out.bin", O_RDONLY | O_CREAT, 0600));
     ASSERT_TRUE(fd);
     GatherWriter writer(fd.Get());
     const std::string text = "never written";

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace pak {
+namespace common {
 
 class UniqueFd {
   public:
@@ -40,4 +40,4 @@ class UniqueFd {
     int fd_ = -1;
 };
 
-}  // namespace pak
+}  // namespace common
