@@ -1,5 +1,6 @@
 #include "woundmap/generate.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -64,10 +65,18 @@ bool SameSize(const imaging::ImageBuffer& a, const imaging::ImageBuffer& b) {
 }
 
 // The confirmation has already removed an old file it was allowed to; this
-// catches one it could not. Only ordinary files that may be written are
-// removed: never a read-only file, a folder or a device.
+// catches one it could not. Ordinary files are removed only when they may be
+// written: never a read-only file, a folder or a device. A symbolic link that
+// leads to no ordinary file (a dangling one, say) is removed, so that the
+// write creates the output here instead of following the link elsewhere.
 void RemoveOldOutput(const std::string& output_name) {
-    if (common::u_IsExistingFile(output_name) && !common::u_IsWriteProtected(output_name))
+    if (common::u_IsExistingFile(output_name)) {
+        if (!common::u_IsWriteProtected(output_name))
+            unlink(output_name.c_str());
+        return;
+    }
+    struct stat link {};
+    if (lstat(output_name.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
         unlink(output_name.c_str());
 }
 

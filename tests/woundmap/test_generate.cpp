@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -293,6 +294,24 @@ TEST_F(GenerateTest, ReadOnlyOutputIsNeverReplaced) {
                   "\"body_redp2.tga\" is read-only, left unchanged\n" +
                   WroteLines({"legs_redp1.tga", "legs_redp2.tga"}));
     EXPECT_EQ(ReadFile("body_redp2.tga"), kOldBytes);
+}
+
+// An output name left as a dangling link is replaced by the new file here;
+// the write never follows the link out of the folder.
+TEST_F(GenerateTest, DanglingLinkAsOutputNameIsReplacedNotFollowed) {
+    WriteSkin();
+    std::filesystem::create_directory("elsewhere");
+    const std::string outside = std::filesystem::current_path() / "elsewhere" / "target.tga";
+    ASSERT_EQ(symlink(outside.c_str(), "head_redp1.tga"), 0);
+
+    EXPECT_EQ(Run(), common::EXIT_OK);
+
+    EXPECT_EQ(screen_.Transcript(),
+              WroteLines({"head_redp1.tga", "head_redp2.tga", "body_redp1.tga", "body_redp2.tga",
+                          "legs_redp1.tga", "legs_redp2.tga"}));
+    EXPECT_FALSE(std::filesystem::is_symlink("head_redp1.tga"));
+    EXPECT_TRUE(std::filesystem::is_regular_file("head_redp1.tga"));
+    EXPECT_FALSE(std::filesystem::exists(outside));
 }
 
 TEST(FileSizeSignalTest, IgnoredWhileTheGuardLivesThenPutBack) {
