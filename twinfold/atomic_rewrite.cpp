@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "common/file_size_signal.h"
@@ -25,8 +26,12 @@ class TempFile {
         const std::size_t slash = target.find_last_of('/');
         std::string name = target.substr(0, slash + 1);
         name += '.';
-        name += target.substr(slash + 1);
-        name += ".twinfold-XXXXXX";
+        // The temporary name is longer than the archive's; a name near the
+        // file system's limit is shortened so that it still fits.
+        const std::string_view suffix = ".twinfold-XXXXXX";
+        const std::size_t room = NAME_MAX - 1 - suffix.size();
+        name += target.substr(slash + 1, room);
+        name += suffix;
         std::vector<char> pattern(name.begin(), name.end());
         pattern.push_back('\0');
         fd_ = common::UniqueFd(::mkostemp(pattern.data(), O_CLOEXEC));
@@ -61,7 +66,11 @@ std::optional<std::string> ResolveLinks(const std::string& path) {
 int KeepOwnerAndMode(int fd, const struct stat& original) {
     // Only root may give a file away; for anyone else a refusal leaves the
     // new file theirs, as the old one was.
-    [[maybe_unused]] const int owner_kept = ::fchown(fd, original.st_uid, original.st_gid);
+    // A user who may not keep the owner may still keep the group.
+    if (::fchown(fd, original.st_uid, original.st_gid) != 0) {
+        [[maybe_unused]] const int group_kept =
+            ::fchown(fd, static_cast<uid_t>(-1), original.st_gid);
+    }
     return ::fchmod(fd, original.st_mode & 07777) == 0 ? 0 : errno;
 }
 

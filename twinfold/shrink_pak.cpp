@@ -1,5 +1,6 @@
 #include "twinfold/shrink_pak.h"
 
+#include <cerrno>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -64,6 +65,12 @@ int Shrink(const std::string& name) {
     }
     const int error =
         p_ReplaceFile(image->path, [&](GatherWriter& out) { p_WriteFolded(*header, chunks, out); });
+    // Pages the fold never touched are first read by writev, which reports a
+    // page lost to a truncation as EFAULT rather than raising SIGBUS.
+    if (error == EFAULT || (error != 0 && image->mapping->LostPages())) {
+        p_SayLostPages(name);
+        return common::EXIT_WORK_FAILED;
+    }
     if (error != 0) {
         p_SayCannotWrite(name, error);
         return common::EXIT_WORK_FAILED;

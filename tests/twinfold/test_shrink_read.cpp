@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/screen_console.h"
 #include "pak/pak_bytes.h"
 #include "pak/scratch_dir.h"
 #include "twinfold/archive_image.h"
@@ -121,6 +122,48 @@ TEST(ShrinkReadTest, ArchiveThatShrinksDuringTheFoldIsNotRewritten) {
         "p_ShrinkPAK: cannot read 't.pak': it shrank or could not be read while it was folded\n");
     EXPECT_EQ(ReadFile("t.pak"), archive.substr(0, 4096));
     EXPECT_EQ(pak_test::FolderEntries(), std::set<std::string>{"t.pak"});
+}
+
+// Members of different sizes are never compared, so their lost pages are
+// first met by the write; the report is the same.
+TEST(ShrinkReadTest, ArchiveThatShrinksBeforeItsUntouchedMembersAreWrittenIsNotRewritten) {
+    const pak_test::ScratchDir scratch;
+    const std::string archive =
+        MakePak({{"a", std::string(3 * 4096, 'm')}, {"b", std::string(2 * 4096, 'n')}});
+    WriteFile("t.pak", archive);
+    TruncatingConsole console("t.pak", 4096);
+    int status = 0;
+    {
+        const common::ScopedConsole scoped(console);
+        status = p_ShrinkPAK("t.pak");
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(
+        console.Printed(),
+        "Comparing 2files...\n"
+        "p_ShrinkPAK: cannot read 't.pak': it shrank or could not be read while it was folded\n");
+    EXPECT_EQ(ReadFile("t.pak"), archive.substr(0, 4096));
+    EXPECT_EQ(pak_test::FolderEntries(), std::set<std::string>{"t.pak"});
+}
+
+// The temporary file's name is longer than the archive's; an archive whose
+// name is near the file system's limit still folds.
+TEST(ShrinkReadTest, ArchiveWithANameNearTheLimitFolds) {
+    const pak_test::ScratchDir scratch;
+    const std::string name = std::string(251, 'n') + ".pak";
+    WriteFile(name, MakePak({{"a", "same"}, {"b", "same"}}));
+    common::ScreenConsole screen(0);
+    int status = 0;
+    {
+        const common::ScopedConsole scoped(screen);
+        status = p_ShrinkPAK(name);
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(screen.Transcript(),
+              "Comparing 2files...\nChunk[0]: \"a\" UNIQUE\nChunk[1]: \"b\" COPY\n");
+    // Header, the one stored copy, then two directory entries.
+    EXPECT_EQ(ReadFile(name)->size(), 12u + 4u + 2u * 64u);
+    EXPECT_EQ(pak_test::FolderEntries(), std::set<std::string>{name});
 }
 
 }  // namespace
