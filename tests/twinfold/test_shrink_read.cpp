@@ -104,10 +104,18 @@ TEST(ShrinkReadTest, PagesLostToATruncationReadAsZerosAndAreReported) {
     EXPECT_TRUE(image->mapping->LostPages());
 }
 
-TEST(ShrinkReadTest, ArchiveThatShrinksDuringTheFoldIsNotRewritten) {
+// An archive cut to its first page as the fold begins is never rewritten.
+struct ShrinkCase {
+    const char* name;
+    std::string member_a;
+    std::string member_b;
+};
+
+class ShrinkDuringFoldTest : public testing::TestWithParam<ShrinkCase> {};
+
+TEST_P(ShrinkDuringFoldTest, ArchiveIsNotRewritten) {
     const pak_test::ScratchDir scratch;
-    const std::string member(3 * 4096, 'm');
-    const std::string archive = MakePak({{"a", member}, {"b", member}});
+    const std::string archive = MakePak({{"a", GetParam().member_a}, {"b", GetParam().member_b}});
     WriteFile("t.pak", archive);
     TruncatingConsole console("t.pak", 4096);
     int status = 0;
@@ -124,27 +132,15 @@ TEST(ShrinkReadTest, ArchiveThatShrinksDuringTheFoldIsNotRewritten) {
     EXPECT_EQ(pak_test::FolderEntries(), std::set<std::string>{"t.pak"});
 }
 
-// Members of different sizes are never compared, so their lost pages are
-// first met by the write; the report is the same.
-TEST(ShrinkReadTest, ArchiveThatShrinksBeforeItsUntouchedMembersAreWrittenIsNotRewritten) {
-    const pak_test::ScratchDir scratch;
-    const std::string archive =
-        MakePak({{"a", std::string(3 * 4096, 'm')}, {"b", std::string(2 * 4096, 'n')}});
-    WriteFile("t.pak", archive);
-    TruncatingConsole console("t.pak", 4096);
-    int status = 0;
-    {
-        const common::ScopedConsole scoped(console);
-        status = p_ShrinkPAK("t.pak");
-    }
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(
-        console.Printed(),
-        "Comparing 2files...\n"
-        "p_ShrinkPAK: cannot read 't.pak': it shrank or could not be read while it was folded\n");
-    EXPECT_EQ(ReadFile("t.pak"), archive.substr(0, 4096));
-    EXPECT_EQ(pak_test::FolderEntries(), std::set<std::string>{"t.pak"});
-}
+// Members of one size are compared by the fold, which meets the lost pages;
+// members of different sizes are never compared, so the write meets them.
+INSTANTIATE_TEST_SUITE_P(Members, ShrinkDuringFoldTest,
+                         testing::Values(ShrinkCase{"ComparedByTheFold", std::string(3 * 4096, 'm'),
+                                                    std::string(3 * 4096, 'm')},
+                                         ShrinkCase{"FirstReadByTheWrite",
+                                                    std::string(3 * 4096, 'm'),
+                                                    std::string(2 * 4096, 'n')}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The temporary file's name is longer than the archive's; an archive whose
 // name is near the file system's limit still folds.
