@@ -56,7 +56,7 @@ void u_PrintOptionForm(const OptionEntry& entry, std::string_view prefix, std::s
     u_Print(suffix, false);
 }
 
-void u_PrintSyntax() {
+void u_PrintSyntaxText() {
     std::string heading = "Syntax: ";
     heading += ProgramFileName();
     heading += " [Commands]";
@@ -75,6 +75,10 @@ void u_PrintSyntax() {
         u_PrintLine(entry.description);
     }
     u_SetTextColor(COLOR_TEXT);
+}
+
+void u_PrintSyntax() {
+    u_PrintSyntaxText();
     u_WaitKey();
 }
 

@@ -18,7 +18,10 @@ inline constexpr int COLOR_BRIGHT = 15;
 void u_PrintOptionForm(const OptionEntry& entry, std::string_view prefix, std::string_view suffix);
 
 // Prints the heading with the program's file name and one line per option,
-// descriptions in a column of their own, then waits for a key.
+// descriptions in a column of their own. The colour is 7 afterwards.
+void u_PrintSyntaxText();
+
+// The syntax screen the parser shows: the text, then a wait for a key.
 void u_PrintSyntax();
 
 }  // namespace common

@@ -3,9 +3,11 @@
 #include "common/ascii_text.h"
 #include "common/console.h"
 #include "common/exit_status.h"
+#include "common/info_request.h"
 #include "common/option_table.h"
 #include "common/tool_startup.h"
 #include "twinfold/shrink_pak.h"
+#include "twinfold/version.h"
 
 namespace twinfold {
 namespace {
@@ -41,7 +43,10 @@ int p_ShrinkSource() {
 
 int p_Main() {
     p_RegisterOptions();
-    if (!common::u_StartTool("Twinfold, version 0.1"))
+    if (const std::optional<int> answered =
+            common::u_AnswerInfoRequest({TOOL_TITLE, TOOL_VERSION_LINE}))
+        return *answered;
+    if (!common::u_StartTool(TOOL_TITLE))
         return common::EXIT_PARSE_FAILED;
     return p_ShrinkSource();
 }

@@ -1,10 +1,14 @@
 #include "woundmap/s_main.h"
 
+#include <optional>
+
 #include "common/console.h"
 #include "common/exit_status.h"
+#include "common/info_request.h"
 #include "common/tool_startup.h"
 #include "woundmap/generate.h"
 #include "woundmap/options.h"
+#include "woundmap/version.h"
 
 namespace woundmap {
 namespace {
@@ -25,7 +29,10 @@ bool HaveRequiredOptions() {
 
 int s_Main() {
     s_RegisterOptions();
-    if (!common::u_StartTool("Woundmap, version 0.2"))
+    if (const std::optional<int> answered =
+            common::u_AnswerInfoRequest({TOOL_TITLE, TOOL_VERSION_LINE}))
+        return *answered;
+    if (!common::u_StartTool(TOOL_TITLE))
         return common::EXIT_PARSE_FAILED;
     if (!HaveRequiredOptions())
         return common::EXIT_PARSE_FAILED;

@@ -2,6 +2,7 @@
 folder with a time limit and report what a user would see."""
 
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -10,16 +11,26 @@ import tempfile
 import unittest
 
 BIN_DIR = None
+BUILD_DIR = None
 
 
 def parse_bin_dir():
-    """Reads --bin from the command line (CTest passes the programs' folder)."""
-    global BIN_DIR
+    """Reads --bin (the programs' folder) and --build (the build folder) from
+    the command line, as CTest passes them."""
+    global BIN_DIR, BUILD_DIR
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--bin", required=True)
+    parser.add_argument("--build")
     args, rest = parser.parse_known_args()
     BIN_DIR = os.path.abspath(args.bin)
+    BUILD_DIR = os.path.abspath(args.build) if args.build else None
     return [sys.argv[0]] + rest
+
+
+def versions():
+    """The versions the build was configured with: suite, woundmap, twinfold."""
+    with open(os.path.join(BUILD_DIR, "generated", "versions.json")) as f:
+        return json.load(f)
 
 
 def program(name):

@@ -150,6 +150,17 @@ class TerminalStartupTest(harness.ScratchTestCase):
         os.write(master, b" ")
         self.assertEqual(process.wait(timeout=20), PARSE_FAILED)
 
+    def test_help_shows_the_syntax_screen_without_waiting(self):
+        for tool, last_line in (("woundmap", b"   -Replace\x1b[21GAlways replace existing files"),
+                                ("twinfold", b"   -Source <source>\x1b[21GSource PAK file")):
+            with self.subTest(tool=tool):
+                process, master = self.start(tool, "--help")
+                out = self.read_until(master, process)
+                self.assertEqual(process.wait(timeout=20), 0, "no key is pressed")
+                plain = re.sub(rb"\x1b\[[0-9;]*m", b"", out)
+                self.assertIn(b"\r\nSyntax: " + tool.upper().encode() + b".EXE [Commands]\r\n", plain)
+                self.assertTrue(plain.endswith(last_line + b"\r\n"), plain)
+
 
 if __name__ == "__main__":
     harness.main()

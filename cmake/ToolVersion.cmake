@@ -1,0 +1,12 @@
+# Gives a target the generated header <command>/version.h with the program's
+# version, banner title and --version line.
+function(skintools_tool_version target command display_name version)
+  set(TOOL_NAMESPACE ${command})
+  set(TOOL_COMMAND ${command})
+  set(TOOL_DISPLAY_NAME ${display_name})
+  set(TOOL_VERSION ${version})
+  set(generated ${CMAKE_BINARY_DIR}/generated)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/tool_version.h.in
+                 ${generated}/${command}/version.h @ONLY)
+  target_include_directories(${target} PRIVATE ${generated})
+endfunction()
