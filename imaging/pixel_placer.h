@@ -1,8 +1,8 @@
 #pragma once
 // Places decoded pixels in stored order into an image whose top row comes
 // first. Stored rows run top to bottom when the image says so, otherwise
-// bottom to top (the usual TGA origin); within a row always left to right,
-// since the right-to-left bit is ignored.
+// bottom to top (the usual TGA origin); within a row left to right (a row
+// stored right to left is turned round once the image is complete).
 
 #include <algorithm>
 #include <cstddef>

@@ -19,6 +19,7 @@ inline constexpr std::uint8_t TGA_GREY = 3;
 inline constexpr std::uint8_t TGA_RUN_LENGTH = 8;
 
 // Image descriptor bits.
+inline constexpr std::uint8_t TGA_RIGHT_TO_LEFT = 0x10;
 inline constexpr std::uint8_t TGA_TOP_FIRST = 0x20;
 inline constexpr std::uint8_t TGA_INTERLEAVING = 0xC0;
 
@@ -40,6 +41,7 @@ struct TgaHeader {
     // 1, 2 or 3 for both the plain and the run-length variant.
     std::uint8_t Kind() const { return ImageType & 7; }
     bool IsTopFirst() const { return (Descriptor & TGA_TOP_FIRST) != 0; }
+    bool IsRightToLeft() const { return (Descriptor & TGA_RIGHT_TO_LEFT) != 0; }
     std::size_t PixelBytes() const { return PixelDepth / 8u; }
     std::size_t ColorMapEntryBytes() const { return (CMapDepth + 7u) / 8u; }
     std::uint64_t ColorMapBytes() const {

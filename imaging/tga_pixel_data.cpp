@@ -100,7 +100,7 @@ bool ReadGrey(const TgaHeader& header, ByteCursor& in, PixelPlacer& out) {
         case 8:
             return ReadAll(header, in, out, tga::GreyByte<1>{});
         case 16:
-            return ReadAll(header, in, out, tga::Grey555{});
+            return ReadAll(header, in, out, tga::GreyAlpha{});
         case 24:
             return ReadAll(header, in, out, tga::GreyByte<3>{});
         default:
@@ -121,14 +121,24 @@ bool CouldHoldTgaPixels(const TgaHeader& header, std::uint64_t available) {
 bool ReadTgaPixels(const TgaHeader& header, std::span<const std::uint32_t> palette, ByteCursor& in,
                    ImageBuffer& image) {
     PixelPlacer out(image, header.IsTopFirst());
+    bool read = false;
     switch (header.Kind()) {
         case TGA_COLOR_MAPPED:
-            return ReadColorMapped(header, palette, in, out);
+            read = ReadColorMapped(header, palette, in, out);
+            break;
         case TGA_TRUE_COLOR:
-            return ReadTrueColor(header, in, out);
+            read = ReadTrueColor(header, in, out);
+            break;
         default:
-            return ReadGrey(header, in, out);
+            read = ReadGrey(header, in, out);
+            break;
     }
+    // Descriptor bit 4: each row was stored from its right end, so it is
+    // mirrored back; without this the picture would come out reversed.
+    if (read && header.IsRightToLeft())
+        for (std::uint32_t y = 0; y < image.Height(); ++y)
+            std::ranges::reverse(image.Row(y));
+    return read;
 }
 
 }  // namespace imaging

@@ -15,14 +15,19 @@ namespace imaging::tga {
 
 inline constexpr std::uint32_t OPAQUE = 0xFF000000u;
 
-// Five bits per channel from the low end, top bit ignored. Channels are
-// widened by 8 only, so 31 becomes 248, not 255.
+// A 5-bit channel widened to 8 bits by copying its top bits into the low
+// ones, so that 0 stays 0 and 31 becomes full 255 (not 248).
+constexpr std::uint32_t Widen5(std::uint32_t v) {
+    return v << 3 | v >> 2;
+}
+
+// Five bits per channel from the low end, top bit ignored, opaque.
 struct Rgb555 {
     static constexpr std::size_t kStep = 2;
     static constexpr std::size_t kReach = 2;
     std::uint32_t operator()(const std::uint8_t* p) const {
         const std::uint32_t v = p[0] | static_cast<std::uint32_t>(p[1]) << 8;
-        return OPAQUE | (v >> 10 & 31) << 19 | (v >> 5 & 31) << 11 | (v & 31) << 3;
+        return OPAQUE | Widen5(v >> 10 & 31) << 16 | Widen5(v >> 5 & 31) << 8 | Widen5(v & 31);
     }
 };
 
@@ -50,7 +55,8 @@ struct Bgra {
     std::uint32_t operator()(const std::uint8_t* p) const { return Load32(p); }
 };
 
-// Grey from the first byte; grey pixels are always opaque.
+// Grey from the first byte, opaque: the other bytes of a 24- or 32-bit grey
+// value are not looked at.
 template <std::size_t Step>
 struct GreyByte {
     static constexpr std::size_t kStep = Step;
@@ -58,12 +64,13 @@ struct GreyByte {
     std::uint32_t operator()(const std::uint8_t* p) const { return OPAQUE | p[0] * 0x010101u; }
 };
 
-// A 16-bit grey value uses the channel rule of 16-bit colour: low 5 bits x 8.
-struct Grey555 {
+// A 16-bit grey value is grey with alpha: the low byte is the grey, the
+// high byte its alpha (what image libraries write for grey with alpha).
+struct GreyAlpha {
     static constexpr std::size_t kStep = 2;
-    static constexpr std::size_t kReach = 1;
+    static constexpr std::size_t kReach = 2;
     std::uint32_t operator()(const std::uint8_t* p) const {
-        return OPAQUE | ((p[0] & 31u) << 3) * 0x010101u;
+        return static_cast<std::uint32_t>(p[1]) << 24 | p[0] * 0x010101u;
     }
 };
 

@@ -1,5 +1,5 @@
-// Where decoded pixels land (stored rows bottom-up or top-down, always left to
-// right) and how run-length packets are read, including packets that overrun
+// Where decoded pixels land (stored rows bottom-up or top-down, left to right
+// or mirrored) and how run-length packets are read, including packets that overrun
 // the image; and where the read position ends.
 
 #include <gtest/gtest.h>
@@ -46,12 +46,17 @@ TEST_P(OriginTest, PlacesStoredRows) {
 
 const Pixels kBottomUp = {G(0x40), G(0x50), G(0x60), G(0x10), G(0x20), G(0x30)};
 const Pixels kTopDown = {G(0x10), G(0x20), G(0x30), G(0x40), G(0x50), G(0x60)};
+// Bit 4: each stored row begins at its right end.
+const Pixels kBottomUpMirrored = {G(0x60), G(0x50), G(0x40), G(0x30), G(0x20), G(0x10)};
+const Pixels kTopDownMirrored = {G(0x30), G(0x20), G(0x10), G(0x60), G(0x50), G(0x40)};
 
-// Bit 4 (right to left) is ignored; bits 0-3 mean nothing to the reader.
+// Bits 0-3 mean nothing to the reader.
 INSTANTIATE_TEST_SUITE_P(Descriptors, OriginTest,
-                         testing::Values(OriginCase{0x00, kBottomUp}, OriginCase{0x10, kBottomUp},
+                         testing::Values(OriginCase{0x00, kBottomUp},
+                                         OriginCase{0x10, kBottomUpMirrored},
                                          OriginCase{0x0F, kBottomUp}, OriginCase{0x20, kTopDown},
-                                         OriginCase{0x30, kTopDown}, OriginCase{0x28, kTopDown}));
+                                         OriginCase{0x30, kTopDownMirrored},
+                                         OriginCase{0x28, kTopDown}));
 
 TEST(Origin, TwoByTwoBottomLeftLandsAsP2P3P0P1) {
     Tga tga{.width = 2,

@@ -39,12 +39,15 @@ Tga Mapped(std::uint16_t first, std::uint16_t length, std::uint8_t map_depth, st
 }
 
 const PixelCase kPixelCases[] = {
-    // 16-bit: 5-5-5 from the low end, each channel x 8, top bit ignored.
-    {"TrueColor16White", TrueColor(16, 1, {0xFF, 0x7F}), {0xFFF8F8F8}},
+    // 16-bit: 5-5-5 from the low end, top bit ignored; each channel widened
+    // by copying its top bits into the low ones (31 -> 255, 16 -> 132).
+    {"TrueColor16White", TrueColor(16, 1, {0xFF, 0x7F}), {0xFFFFFFFF}},
     {"TrueColor16TopBitOnly", TrueColor(16, 1, {0x00, 0x80}), {0xFF000000}},
-    {"TrueColor16Blue", TrueColor(16, 1, {0x1F, 0x00}), {0xFF0000F8}},
-    {"TrueColor16Green", TrueColor(16, 1, {0xE0, 0x03}), {0xFF00F800}},
-    {"TrueColor16Red", TrueColor(16, 1, {0x00, 0x7C}), {0xFFF80000}},
+    {"TrueColor16Blue", TrueColor(16, 1, {0x1F, 0x00}), {0xFF0000FF}},
+    {"TrueColor16Green", TrueColor(16, 1, {0xE0, 0x03}), {0xFF00FF00}},
+    {"TrueColor16Red", TrueColor(16, 1, {0x00, 0x7C}), {0xFFFF0000}},
+    // red 4, green 16, blue 1
+    {"TrueColor16MidValues", TrueColor(16, 1, {0x01, 0x12}), {0xFF218408}},
     {"TrueColor24", TrueColor(24, 1, {0x10, 0x20, 0x30}), {0xFF302010}},
     {"TrueColor32KeepsAlpha",
      TrueColor(32, 2, {0x10, 0x20, 0x30, 0x40, 1, 2, 3, 0}),
@@ -57,7 +60,9 @@ const PixelCase kPixelCases[] = {
     {"TrueColor8ReadsTrailingBytes", TrueColor(8, 1, {0x10, 0x20, 0x30, 0x40}), {0xFF302010}},
     {"TrueColor8OneTrailingByte", TrueColor(8, 1, {0x10, 0x20}), {0xFF002010}},
     {"Grey8", Grey(8, {0x7F}), {0xFF7F7F7F}},
-    {"Grey16LowFiveBits", Grey(16, {0x34, 0x12}), {0xFFA0A0A0}},
+    // 16-bit grey is grey with alpha: low byte grey, high byte alpha.
+    {"Grey16GreyThenAlpha", Grey(16, {0x34, 0x12}), {0x12343434}},
+    {"Grey16Opaque", Grey(16, {0xC8, 0xFF}), {0xFFC8C8C8}},
     {"Grey24FirstByte", Grey(24, {0xAB, 0xCD, 0xEF}), {0xFFABABAB}},
     {"Grey32FirstByteOpaque", Grey(32, {0xAB, 0xCD, 0xEF, 0x00}), {0xFFABABAB}},
     // Slots below the first entry and indices past the palette are
@@ -65,8 +70,9 @@ const PixelCase kPixelCases[] = {
     {"MappedFirstEntryIndex",
      Mapped(2, 2, 24, 8, 5, {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0, 1, 2, 3, 4}),
      {0, 0, 0xFF302010, 0xFF605040, 0}},
-    {"MappedEntry15", Mapped(0, 1, 15, 8, 1, {0xFF, 0xFF, 0}), {0xFFF8F8F8}},
-    {"MappedEntry16", Mapped(0, 1, 16, 8, 1, {0x00, 0x7C, 0}), {0xFFF80000}},
+    {"MappedEntry15", Mapped(0, 1, 15, 8, 1, {0xFF, 0xFF, 0}), {0xFFFFFFFF}},
+    {"MappedEntry16", Mapped(0, 1, 16, 8, 1, {0x00, 0x7C, 0}), {0xFFFF0000}},
+    {"MappedEntry16MidValues", Mapped(0, 1, 16, 8, 1, {0x01, 0x12, 0}), {0xFF218408}},
     {"MappedEntry32IsOpaque", Mapped(0, 1, 32, 8, 1, {0x10, 0x20, 0x30, 0x40, 0}), {0xFF302010}},
     {"MappedIndex16",
      Mapped(0, 2, 24, 16, 3, {1, 1, 1, 2, 2, 2, 0x01, 0x00, 0x00, 0x00, 0x01, 0x01}),
@@ -154,7 +160,7 @@ TEST(PixelConversion, LargestPaletteKeepsItsLastEntry) {
     tga.body.insert(tga.body.end(), {0xFD, 0xFF, 0x01, 0xFE, 0xFF, 0x01, 0xFF, 0xFF, 0x00});
     const DecodeResult result = Decode(tga.File());
     ASSERT_TRUE(result.ok) << result.console;
-    EXPECT_EQ(result.pixels, (Pixels{0xFFF8F8F8, 0, 0xFF000000}));
+    EXPECT_EQ(result.pixels, (Pixels{0xFFFFFFFF, 0, 0xFF000000}));
 }
 
 }  // namespace

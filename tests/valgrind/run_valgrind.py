@@ -151,6 +151,10 @@ def wrapped_build(bin_dir, log_dir, into):
     return wrapped
 
 
+PILLOW = {"test_tga_pillow.py"}
+PILLOW_PYTHON = "/usr/bin/python3"
+
+
 def run_suite(bin_dir, log_dir):
     root = tempfile.mkdtemp(prefix="skintools-vgbuild-")
     wrapped = wrapped_build(bin_dir, log_dir, root)
@@ -160,7 +164,9 @@ def run_suite(bin_dir, log_dir):
             if os.path.basename(script) in HEAVY:
                 continue
             print(f"--- {os.path.basename(script)}", flush=True)
-            done = subprocess.run([sys.executable, script, "--bin", wrapped],
+            # The comparison with Pillow needs Debian's python3 (python3-pil).
+            python = PILLOW_PYTHON if os.path.basename(script) in PILLOW else sys.executable
+            done = subprocess.run([python, script, "--bin", wrapped],
                                   stdin=subprocess.DEVNULL, timeout=RUN_TIMEOUT * 4)
             failed |= done.returncode != 0
     finally:

@@ -1,0 +1,228 @@
+"""woundmap reads TGA files as the common image tools write and read them.
+Each image is written by Pillow or ImageMagick (or assembled here in a form
+those tools do not write, such as 16-bit colour), decoded by Pillow as the
+independent reference, and given to woundmap twice: as a base image under a
+transparent template, so the output is its colours, and as a template over an
+opaque base, so the output shows its alpha through the blend. Both outputs
+are compared byte for byte with what Pillow's pixels give.
+
+Runs with Debian's python3, which has Pillow (python3-pil)."""
+
+import io
+import os
+import random
+import shutil
+import struct
+import subprocess
+
+from PIL import Image
+
+import harness
+from skin_files import TGA_HEADER, blend_pixel, make_pak
+
+WIDTH, HEIGHT = 7, 5
+MODEL = "m"
+
+
+def five_bit_reference(channel):
+    """Pillow widens a 5-bit channel v to v * 255 // 31; woundmap copies the
+    top bits down (v << 3 | v >> 2). Both are exact for 0 and 31 and differ
+    by at most 1 in between, so the 5-bit value is recovered from Pillow's
+    channel and widened woundmap's way."""
+    v = next(v for v in range(32) if v * 255 // 31 == channel)
+    return v << 3 | v >> 2
+
+
+def picture(seed, alpha):
+    """RGBA rows, top first: noise on the left, runs of one colour on the
+    right, so that run-length writers make both kinds of packet."""
+    rng = random.Random(seed)
+    img = Image.new("RGBA", (WIDTH, HEIGHT))
+    for y in range(HEIGHT):
+        run = tuple(rng.randrange(256) for _ in range(4))
+        for x in range(WIDTH):
+            px = run if x >= 3 else tuple(rng.randrange(256) for _ in range(4))
+            img.putpixel((x, y), px if alpha else px[:3] + (255,))
+    return img
+
+
+def pillow_file(mode, **save):
+    img = picture(mode, alpha=mode in ("LA", "RGBA"))
+    if mode == "P":
+        img = img.convert("RGB").quantize(colors=12)
+    else:
+        img = img.convert(mode)
+    out = io.BytesIO()
+    img.save(out, format="TGA", **save)
+    return out.getvalue()
+
+
+def magick_file(*options):
+    """ImageMagick's `convert` from a PNG of the picture to TGA."""
+    png = io.BytesIO()
+    alpha = "-alpha" in options and "on" in options
+    picture(repr(options), alpha=alpha).convert("RGBA" if alpha else "RGB").save(png, "PNG")
+    result = subprocess.run(["convert", "png:-", *options, "tga:-"], input=png.getvalue(),
+                            stdout=subprocess.PIPE, check=True)
+    return result.stdout
+
+
+def header(image_type, depth, descriptor, map_type=0, map_length=0, map_depth=0):
+    return struct.pack("<BBBHHBHHHHBB", 0, map_type, image_type, 0, map_length, map_depth, 0, 0,
+                       WIDTH, HEIGHT, depth, descriptor)
+
+
+def values16(seed, count):
+    rng = random.Random(seed)
+    # The ends of the 5-bit range come up often: 0 and 31 are where widening
+    # rules differ most visibly from a plain shift.
+    pick = lambda: rng.choice([0, 31, rng.randrange(32)])
+    return [pick() | pick() << 5 | pick() << 10 | rng.randrange(2) << 15 for _ in range(count)]
+
+
+def rgb16_file(run_length=False, descriptor=0):
+    """16-bit true colour (5-5-5, top bit unused), as paint programs write."""
+    pixels = values16("rgb16", WIDTH * HEIGHT)
+    body = bytearray()
+    for i in range(0, len(pixels), WIDTH):
+        row = pixels[i:i + WIDTH]
+        if run_length:  # a raw packet of three, then a run of the fourth value
+            body += bytes([2]) + struct.pack("<3H", *row[:3])
+            body += bytes([0x80 | (WIDTH - 4)]) + struct.pack("<H", row[3])
+        else:
+            body += struct.pack(f"<{WIDTH}H", *row)
+    return header(10 if run_length else 2, 16, descriptor) + bytes(body)
+
+
+def mapped16_file(map_depth):
+    """An 8-bit index into a colour map of 15- or 16-bit entries."""
+    entries = values16(f"map{map_depth}", 16)
+    rng = random.Random(map_depth)
+    indices = bytes(rng.randrange(16) for _ in range(WIDTH * HEIGHT))
+    return (header(1, 8, 0x20, 1, len(entries), map_depth)
+            + struct.pack(f"<{len(entries)}H", *entries) + indices)
+
+
+def mirrored_file(descriptor):
+    """A Pillow-written 24-bit file with its right-to-left bit set, the
+    stored rows unchanged: a reader honouring the bit shows it mirrored."""
+    data = bytearray(pillow_file("RGB", orientation=1 if descriptor & 0x20 else -1))
+    data[17] = descriptor
+    return bytes(data)
+
+
+# name, file bytes, whether its colours are 5-bit channels
+CASES = [
+    ("pillow grey", lambda: pillow_file("L"), False),
+    ("pillow grey, run-length", lambda: pillow_file("L", rle=True), False),
+    ("pillow grey with alpha", lambda: pillow_file("LA"), False),
+    ("pillow grey with alpha, run-length", lambda: pillow_file("LA", rle=True), False),
+    ("pillow palette", lambda: pillow_file("P"), False),
+    ("pillow palette, run-length", lambda: pillow_file("P", rle=True), False),
+    ("pillow rgb", lambda: pillow_file("RGB"), False),
+    ("pillow rgb, run-length, id field", lambda: pillow_file("RGB", rle=True, id_section=b"id!"),
+     False),
+    ("pillow rgba", lambda: pillow_file("RGBA"), False),
+    ("pillow rgba, top row first", lambda: pillow_file("RGBA", orientation=1), False),
+    ("pillow rgba, run-length", lambda: pillow_file("RGBA", rle=True), False),
+    ("imagemagick rgb", lambda: magick_file(), False),
+    ("imagemagick rgb, run-length", lambda: magick_file("-compress", "RLE"), False),
+    ("imagemagick rgba", lambda: magick_file("-alpha", "on"), False),
+    ("imagemagick palette", lambda: magick_file("-type", "Palette"), False),
+    ("imagemagick grey, run-length", lambda: magick_file("-type", "Grayscale", "-compress", "RLE"),
+     False),
+    ("16-bit colour", lambda: rgb16_file(), True),
+    ("16-bit colour, run-length, top row first", lambda: rgb16_file(True, 0x20), True),
+    ("15-bit colour map", lambda: mapped16_file(15), True),
+    ("16-bit colour map", lambda: mapped16_file(16), True),
+    ("right to left", lambda: mirrored_file(0x10), False),
+    ("right to left, top row first", lambda: mirrored_file(0x30), False),
+]
+
+
+def reference_rgba(data, five_bit):
+    """Pillow's pixels of the file, top row first, as (b, g, r, a)."""
+    if data[1] == 1 and data[7] == 15:
+        # Pillow reads no 15-bit colour map; its entries are laid out as
+        # 16-bit ones with the top bit unused, so Pillow reads them as such.
+        data = data[:7] + bytes([16]) + data[8:]
+    img = Image.open(io.BytesIO(data)).convert("RGBA")
+    assert img.size == (WIDTH, HEIGHT), img.size
+    rows = []
+    for y in range(HEIGHT):
+        row = []
+        for x in range(WIDTH):
+            r, g, b, a = img.getpixel((x, y))
+            if five_bit:
+                r, g, b = (five_bit_reference(c) for c in (r, g, b))
+            row.append((b, g, r, a))
+        rows.append(row)
+    return rows
+
+
+def tga24(rows):
+    """The file woundmap writes: 24-bit, bottom row first."""
+    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, WIDTH, HEIGHT, 24, 0))
+    for row in reversed(rows):
+        for b, g, r, _ in row:
+            out += bytes((b, g, r))
+    return bytes(out)
+
+
+def opaque_base():
+    rows = [[(x * 36 % 256, y * 50 % 256, (x * y * 13) % 256, 255) for x in range(WIDTH)]
+            for y in range(HEIGHT)]
+    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, WIDTH, HEIGHT, 32, 0x28))
+    for row in rows:
+        for px in row:
+            out += bytes(px)
+    return rows, bytes(out)
+
+
+def transparent_template():
+    out = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, WIDTH, HEIGHT, 32, 0x28)
+    return out + bytes(WIDTH * HEIGHT * 4)
+
+
+class TgaAgainstPillowTest(harness.ScratchTestCase):
+
+    def test_files_of_the_common_tools_decode_as_pillow_reads_them(self):
+        base_rows, base = opaque_base()
+        for name, make, five_bit in CASES:
+            with self.subTest(case=name):
+                data = make()
+                self.assertGreater(len(data), TGA_HEADER)
+                reference = reference_rgba(data, five_bit)
+                for entry in os.listdir(self.dir):
+                    os.remove(self.path(entry))
+                # The head gets the file as its base; the body as its template.
+                self.write("head_c.tga", data)
+                self.write("body_c.tga", base)
+                clear = transparent_template()
+                self.write("woundmap.pak", make_pak([
+                    (f"models/actors/{MODEL}/head_p1.tga", clear),
+                    (f"models/actors/{MODEL}/head_p2.tga", clear),
+                    (f"models/actors/{MODEL}/body_p1.tga", data),
+                    (f"models/actors/{MODEL}/body_p2.tga", data)]))
+                status, out = self.run_tool("woundmap", "-Suffix", "c", "-Model", MODEL)
+                self.assertNotIn(b"s_DecodeTGA", out)
+                blended = [[blend_pixel(b, o) for b, o in zip(brow, orow)]
+                           for brow, orow in zip(base_rows, reference)]
+                for level in (1, 2):
+                    self.assertEqual(self.read(f"head_cp{level}.tga"), tga24(reference),
+                                     "colours of the file as a base image")
+                    self.assertEqual(self.read(f"body_cp{level}.tga"), tga24(blended),
+                                     "alpha of the file as a template")
+
+    def test_reference_sees_what_the_mirrored_case_claims(self):
+        # The mirrored case is only a test of woundmap if Pillow itself turns
+        # the rows round: its pixels must be the plain file's, reversed.
+        plain = reference_rgba(pillow_file("RGB"), False)
+        mirrored = reference_rgba(mirrored_file(0x10), False)
+        self.assertEqual(mirrored, [list(reversed(row)) for row in plain])
+
+
+if __name__ == "__main__":
+    if shutil.which("convert") is None:
+        raise SystemExit("ImageMagick's convert is needed (Debian package imagemagick)")
+    harness.main()
