@@ -1,11 +1,10 @@
 #include "common/choice_prompt.h"
 
-#include <unistd.h>
-
 #include <vector>
 
 #include "common/console.h"
 #include "common/files.h"
+#include "common/platform/file_system.h"
 
 namespace common {
 namespace {
@@ -68,7 +67,7 @@ std::string Quoted(const std::string& file_name) {
 
 // A failed delete is not reported: the caller's write then decides.
 void DeleteFile(const std::string& file_name) {
-    unlink(file_name.c_str());
+    platform::RemoveFile(file_name);
 }
 
 }  // namespace

@@ -1,21 +1,16 @@
 #include "common/console.h"
 
-#include "common/terminal_console.h"
+#include "common/platform/system_console.h"
 
 namespace common {
 namespace {
 
 Console* g_override = nullptr;
 
-Console& TerminalInstance() {
-    static TerminalConsole terminal;
-    return terminal;
-}
-
 }  // namespace
 
 Console& u_GetConsole() {
-    return g_override ? *g_override : TerminalInstance();
+    return g_override ? *g_override : platform::SystemConsole();
 }
 
 void u_SetConsole(Console* console) {

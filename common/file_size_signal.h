@@ -3,7 +3,7 @@
 // as a failed write ("File too large") rather than kill the process with
 // SIGXFSZ.
 
-#include <csignal>
+#include <memory>
 
 namespace common {
 
@@ -16,8 +16,9 @@ class FileSizeSignalIgnored {
     FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
 
   private:
-    struct sigaction previous_ {};
-    bool saved_ = false;
+    // What was there before, as the system keeps it.
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
 };
 
 }  // namespace common

@@ -1,10 +1,6 @@
 #include "common/files.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <memory>
+#include "common/platform/file_system.h"
 
 namespace common {
 namespace {
@@ -13,31 +9,25 @@ char FoldAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualFolded(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i)
+bool EqualFolded(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
         if (FoldAscii(a[i]) != FoldAscii(b[i]))
             return false;
-    return i == a.size() && b[i] == '\0';
+    return true;
 }
-
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
 
 }  // namespace
 
 bool u_IsExistingFile(const std::string& name) {
-    struct stat info {};
-    return !name.empty() && stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const platform::FileStatus status = platform::StatusOf(name);
+    return status.kind == platform::FileKind::ORDINARY && !status.system;
 }
 
 bool u_IsWriteProtected(const std::string& name) {
-    struct stat info {};
-    if (name.empty() || stat(name.c_str(), &info) != 0)
-        return false;
-    const bool no_write_bit = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    return no_write_bit || access(name.c_str(), W_OK) != 0;
+    const platform::FileStatus status = platform::StatusOf(name);
+    return status.kind != platform::FileKind::MISSING && status.write_protected;
 }
 
 std::string u_ResolveFileName(const std::string& name) {
@@ -52,14 +42,11 @@ std::string u_ResolveFileName(const std::string& name) {
     if (base.empty())
         return "";
 
-    std::unique_ptr<DIR, DirCloser> handle(opendir(dir.empty() ? "." : dir.c_str()));
-    if (!handle)
-        return "";
     std::string found;
-    while (const dirent* entry = readdir(handle.get())) {
-        if (!EqualFolded(base, entry->d_name))
+    for (const std::string& entry : platform::ListFolder(dir)) {
+        if (!EqualFolded(base, entry))
             continue;
-        const std::string candidate = dir + entry->d_name;
+        const std::string candidate = dir + entry;
         if (!u_IsExistingFile(candidate))
             continue;
         if (!found.empty())

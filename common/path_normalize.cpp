@@ -1,11 +1,9 @@
 #include "common/path_normalize.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <vector>
 
 #include "common/ascii_text.h"
+#include "common/platform/file_system.h"
 
 namespace common {
 namespace {
@@ -16,13 +14,7 @@ bool IsSeparator(char c) {
 
 // The current directory with "/" separators; empty when it cannot be had.
 std::string CurrentDirectory() {
-    std::string buffer(256, '\0');
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE)
-            return "";
-        buffer.resize(buffer.size() * 2);
-    }
-    buffer.resize(buffer.find('\0'));
+    std::string buffer = platform::CurrentFolder();
     for (char& c : buffer)
         if (c == '\\')
             c = '/';

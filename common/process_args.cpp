@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/platform/process_arguments.h"
+
 namespace common {
 namespace {
 
@@ -13,10 +15,7 @@ std::vector<std::string>& StoredArgs() {
 }  // namespace
 
 void u_SetProcessArgs(int argc, const char* const* argv) {
-    std::vector<std::string> args;
-    for (int i = 0; i < argc && argv != nullptr; ++i)
-        args.emplace_back(argv[i] ? argv[i] : "");
-    u_SetProcessArgs(std::move(args));
+    u_SetProcessArgs(platform::ProcessArguments(argc, argv));
 }
 
 void u_SetProcessArgs(std::vector<std::string> args) {

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <new>
 #include <span>
-#include <system_error>
 
+#include "common/platform/system_error.h"
 #include "imaging/tga_header.h"
 #include "imaging/whole_file_writer.h"
 
@@ -54,7 +54,7 @@ int s_SaveTGA(const std::string& file_name, const ImageBuffer& image, std::strin
         bytes = EncodeTGA(image);
     } catch (const std::bad_alloc&) {
         if (reason)
-            *reason = std::generic_category().message(ENOMEM);
+            *reason = platform::ErrorText(ENOMEM);
         return ENOMEM;
     }
     return WriteWholeFile(file_name, bytes, reason);

@@ -16,7 +16,7 @@ std::vector<std::uint8_t> EncodeTGA(const ImageBuffer& image);
 
 // Writes the image as a new file of that name in one go; the caller has
 // removed any old one. Returns 0 once every byte is written and the file is
-// closed. Otherwise returns the errno value and sets *reason to its text
+// closed. Otherwise returns the system error and sets *reason to its text
 // (say "No space left on device"); an ordinary file that was begun is
 // removed again. Prints nothing: the caller names the file and the reason.
 int s_SaveTGA(const std::string& file_name, const ImageBuffer& image,

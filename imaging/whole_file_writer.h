@@ -8,9 +8,9 @@
 
 namespace imaging {
 
-// Creates (or truncates) the file with mode 0666 less the umask and writes
+// Creates (or truncates) the file, readable and writable as the system sets new files, and writes
 // every byte. Returns 0 once the bytes are written and the file is closed;
-// otherwise the errno value, with *reason set to its text, after removing the
+// otherwise the system error, with *reason set to its text, after removing the
 // partial file when it is an ordinary file.
 int WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
                    std::string* reason);

@@ -7,6 +7,7 @@
 
 #include "common/console.h"
 #include "common/files.h"
+#include "common/platform/system_error.h"
 
 namespace pak {
 namespace {
@@ -72,7 +73,7 @@ std::string PakProblemMessage(PakProblem problem, std::string_view prefix, std::
             std::string line = PrefixedMessage(prefix, "cannot read '");
             line += name;
             line += "': ";
-            line += std::strerror(error);
+            line += platform::ErrorText(error);
             return line;
         }
     }

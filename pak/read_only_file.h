@@ -9,20 +9,17 @@
 #include <span>
 #include <string>
 
-#include "common/unique_fd.h"
+#include "common/platform/file.h"
 
 namespace pak {
 
-struct ReadResult {
-    std::size_t bytes = 0;  // bytes placed at the front of the destination
-    int error = 0;          // errno of a failed read, 0 when it succeeded
-};
+using platform::ReadResult;
 
 class ReadOnlyFile {
   public:
     enum class OpenStatus {
         OPENED,
-        NO_HANDLE,   // the process or the system has no descriptor left
+        NO_HANDLE,   // the process or the system has no handle left
         UNOPENABLE,  // found but not readable (permissions, vanished, not ordinary)
     };
 
@@ -30,17 +27,18 @@ class ReadOnlyFile {
     static OpenStatus Open(const std::string& path, std::optional<ReadOnlyFile>& file);
 
     std::uint64_t Length() const { return length_; }
-    // For mapping the file; the descriptor stays owned by this object.
-    int Descriptor() const { return fd_.Get(); }
+    // For mapping the file; it stays owned by this object.
+    const platform::File& Raw() const { return file_; }
 
     // Fills the front of `destination` with the file's bytes from `offset` on,
     // up to the end of the file; the rest of `destination` is not touched.
     ReadResult ReadAt(std::uint64_t offset, std::span<std::uint8_t> destination) const;
 
   private:
-    ReadOnlyFile(common::UniqueFd fd, std::uint64_t length) : fd_(std::move(fd)), length_(length) {}
+    ReadOnlyFile(platform::File file, std::uint64_t length)
+        : file_(std::move(file)), length_(length) {}
 
-    common::UniqueFd fd_;
+    platform::File file_;
     std::uint64_t length_ = 0;
 };
 

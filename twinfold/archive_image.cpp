@@ -50,7 +50,7 @@ std::optional<ArchiveImage> p_ReadArchive(const std::string& name) {
     image.header = archive->Header();
     // The checks keep the length below 2 GiB and above the header's size.
     int error = 0;
-    image.mapping = ArchiveMapping::Map(archive->File().Descriptor(), archive->Length(), error);
+    image.mapping = ArchiveMapping::Map(archive->File().Raw(), archive->Length(), error);
     if (!image.mapping) {
         if (error == ENOMEM) {
             p_SayOutOfMemory(name);

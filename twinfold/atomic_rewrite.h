@@ -15,7 +15,7 @@ namespace twinfold {
 
 // Replaces the file `path` with what `write` appends to the writer; the new
 // file keeps the old one's permission bits (and its owner where the system
-// allows). Returns 0, or the errno of the first failure, in which case the
+// allows). Returns 0, or the error of the first failure, in which case the
 // temporary file is gone and the old file is untouched.
 int p_ReplaceFile(const std::string& path, const std::function<void(GatherWriter&)>& write);
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/console.h"
+#include "common/platform/system_error.h"
 
 namespace twinfold {
 namespace {
@@ -53,7 +54,7 @@ void p_SayLostPages(const std::string& name) {
 
 void p_SayCannotWrite(const std::string& name, int error) {
     std::string reason = ": ";
-    reason += std::strerror(error);
+    reason += platform::ErrorText(error);
     SayAbout("cannot write ", name, reason);
 }
 

@@ -1,8 +1,5 @@
 #include "woundmap/generate.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string>
 #include <string_view>
 
@@ -11,6 +8,7 @@
 #include "common/exit_status.h"
 #include "common/file_size_signal.h"
 #include "common/files.h"
+#include "common/platform/file_system.h"
 #include "common/replace_flags.h"
 #include "imaging/blend.h"
 #include "imaging/image_buffer.h"
@@ -72,12 +70,11 @@ bool SameSize(const imaging::ImageBuffer& a, const imaging::ImageBuffer& b) {
 void RemoveOldOutput(const std::string& output_name) {
     if (common::u_IsExistingFile(output_name)) {
         if (!common::u_IsWriteProtected(output_name))
-            unlink(output_name.c_str());
+            platform::RemoveFile(output_name);
         return;
     }
-    struct stat link {};
-    if (lstat(output_name.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
-        unlink(output_name.c_str());
+    if (platform::IsLink(output_name))
+        platform::RemoveFile(output_name);
 }
 
 Outcome WriteOutput(const std::string& output_name, const imaging::ImageBuffer& image) {

@@ -1,4 +1,4 @@
-#include "common/terminal_console.h"
+#include "common/platform/posix/terminal_console.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "common/platform/file.h"
 #include "pak/pak_bytes.h"
 #include "pak/scratch_dir.h"
-#include "common/unique_fd.h"
 #include "twinfold/gather_writer.h"
 
 namespace twinfold {
@@ -17,8 +17,8 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
 
 TEST(ShrinkWriterTest, WritesEveryPieceInOrderAcrossManyCalls) {
     const pak_test::ScratchDir scratch;
-    common::UniqueFd fd(::open("out.bin", O_WRONLY | O_CREAT | O_TRUNC, 0600));
-    ASSERT_TRUE(fd);
+    std::optional<platform::File> file;
+    ASSERT_EQ(platform::File::CreateOrTruncate("out.bin", file), 0);
 
     // More pieces than one writev call takes, zeros longer than the writer's
     // block of zeros, and empty pieces that must leave no trace.
@@ -26,7 +26,7 @@ TEST(ShrinkWriterTest, WritesEveryPieceInOrderAcrossManyCalls) {
     std::string expected;
     for (int i = 0; i < 2500; ++i)
         pieces.push_back(std::to_string(i) + ",");
-    GatherWriter writer(fd.Get());
+    GatherWriter writer(*file);
     for (const std::string& piece : pieces) {
         writer.Append(Bytes(piece));
         writer.Append({});
@@ -41,21 +41,27 @@ TEST(ShrinkWriterTest, WritesEveryPieceInOrderAcrossManyCalls) {
 
     EXPECT_TRUE(writer.Flush());
     EXPECT_EQ(writer.Error(), 0);
-    EXPECT_EQ(fd.Close(), 0);
+    EXPECT_EQ(file->Close(), 0);
     EXPECT_EQ(pak_test::ReadFile("out.bin"), expected);
 }
 
 TEST(ShrinkWriterTest, KeepsTheFirstFailure) {
     const pak_test::ScratchDir scratch;
-    common::UniqueFd fd(::open("out.bin", O_RDONLY | O_CREAT, 0600));
-    ASSERT_TRUE(fd);
-    GatherWriter writer(fd.Get());
+    // A file opened only for reading refuses every write.
+    pak_test::WriteFile("out.bin", "");
+    std::optional<platform::File> file;
+    ASSERT_EQ(platform::File::OpenForRead("out.bin", file), 0);
     const std::string text = "never written";
+    const int refusal = file->Write(Bytes(text));
+    ASSERT_NE(refusal, 0);
+
+    GatherWriter writer(*file);
     writer.Append(Bytes(text));
     EXPECT_FALSE(writer.Flush());
-    EXPECT_EQ(writer.Error(), EBADF);
+    EXPECT_EQ(writer.Error(), refusal);
     writer.Append(Bytes(text));
     EXPECT_FALSE(writer.Flush());
+    EXPECT_EQ(writer.Error(), refusal);
     EXPECT_EQ(pak_test::ReadFile("out.bin"), "");
 }
 

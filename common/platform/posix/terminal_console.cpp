@@ -1,4 +1,4 @@
-#include "common/terminal_console.h"
+#include "common/platform/posix/terminal_console.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "common/key_decoder.h"
-#include "common/terminal_mode.h"
+#include "common/platform/posix/terminal_mode.h"
 #include "common/terminal_text.h"
 
 namespace common {

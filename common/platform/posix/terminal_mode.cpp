@@ -1,4 +1,4 @@
-#include "common/terminal_mode.h"
+#include "common/platform/posix/terminal_mode.h"
 
 #include <termios.h>
 #include <unistd.h>

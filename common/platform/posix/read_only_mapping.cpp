@@ -1,4 +1,4 @@
-#include "twinfold/archive_mapping.h"
+#include "common/platform/read_only_mapping.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -7,7 +7,9 @@
 
 #include <cerrno>
 
-namespace twinfold {
+#include "common/platform/posix/file_handle.h"
+
+namespace platform {
 namespace {
 
 // What the SIGBUS handler needs; a handler can reach nothing else.
@@ -43,8 +45,16 @@ bool InstallHandler() {
 
 }  // namespace
 
-std::unique_ptr<ArchiveMapping> ArchiveMapping::Map(int fd, std::uint64_t length, int& error) {
+struct ReadOnlyMapping::Storage {};
+
+ReadOnlyMapping::ReadOnlyMapping(Key, const std::uint8_t* base, std::size_t length,
+                                 std::unique_ptr<Storage> storage)
+    : base_(base), length_(length), storage_(std::move(storage)) {}
+
+std::unique_ptr<ReadOnlyMapping> ReadOnlyMapping::Map(const File& file, std::uint64_t length,
+                                                      int& error) {
     error = 0;
+    const int fd = file.Native().fd.Get();
     if (g_end != 0) {
         error = EBUSY;
         return nullptr;
@@ -67,17 +77,18 @@ std::unique_ptr<ArchiveMapping> ArchiveMapping::Map(int fd, std::uint64_t length
         g_begin = g_end = 0;
         return nullptr;
     }
-    return std::make_unique<ArchiveMapping>(Key{}, static_cast<std::uint8_t*>(base), size);
+    return std::make_unique<ReadOnlyMapping>(Key{}, static_cast<std::uint8_t*>(base), size,
+                                             std::make_unique<Storage>());
 }
 
-ArchiveMapping::~ArchiveMapping() {
+ReadOnlyMapping::~ReadOnlyMapping() {
     ::munmap(const_cast<std::uint8_t*>(base_), length_);
     ::sigaction(SIGBUS, &g_previous, nullptr);
     g_begin = g_end = 0;
 }
 
-bool ArchiveMapping::LostPages() const {
+bool ReadOnlyMapping::LostPages() const {
     return g_lost != 0;
 }
 
-}  // namespace twinfold
+}  // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+// One open file, owned: it is closed when the object goes, and no handle ever
+// outlives the routine that opened it. Files are raw bytes in both
+// directions (no line-end or end-of-file translation), and positions and
+// lengths are 64-bit. Every operation that can fail returns 0 or a code that
+// ErrorText turns into words.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace platform {
+
+struct ReadResult {
+    std::size_t bytes = 0;  // bytes placed at the front of the destination
+    int error = 0;          // why the read stopped early, 0 when it did not fail
+};
+
+// The identity of a file, the same for every name and handle that lead to it.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+class File {
+  public:
+    // An ordinary file opened for reading. Opening never waits, even when
+    // the name has meanwhile become a FIFO.
+    static int OpenForRead(const std::string& path, std::optional<File>& file);
+    // Creates the file, or empties it, for writing. Opening never waits for
+    // a reader of a FIFO; the writes then block as usual.
+    static int CreateOrTruncate(const std::string& path, std::optional<File>& file);
+    // A new file beside `target` whose name begins with "." + the target's
+    // name + `tag` and that no other process has; created only by us, for
+    // reading and writing, readable by its owner only. `path` is its name.
+    static int CreateTemporaryBeside(const std::string& target, const std::string& tag,
+                                     std::optional<File>& file, std::string& path);
+
+    File(File&&) noexcept;
+    File& operator=(File&&) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File();
+
+    // False for anything else: a device, a FIFO, a folder.
+    bool IsOrdinary() const;
+    std::uint64_t Length() const;
+    FileIdentity Identity() const;
+
+    // Fills the front of `destination` with the file's bytes from `offset`
+    // on, up to the end of the file; the rest is not touched.
+    ReadResult ReadAt(std::uint64_t offset, std::span<std::uint8_t> destination) const;
+    // Writes every byte at the current position.
+    int Write(std::span<const std::uint8_t> bytes);
+    // Writes every piece, in order, at the current position, handing many
+    // pieces to the system at a time where it can take them.
+    int WriteGathered(std::span<const std::span<const std::uint8_t>> pieces);
+    // Lets the disk start on a written range without waiting for it; a
+    // failure shows at the next Sync.
+    void StartWriteBack(std::uint64_t offset, std::uint64_t length);
+    // Waits until every written byte is on the disk.
+    int Sync();
+    // Takes the permission bits, owner and other attributes of the file
+    // `original` as far as the user may.
+    int CopyAttributesOf(const std::string& original);
+    // An exclusive lock that other cooperating processes see; fails at once
+    // when another holds one.
+    int TryLock();
+    // Closes now; 0, or the failure of the close (some file systems report
+    // a failed write only here). Later calls do nothing.
+    int Close();
+
+    // The system's handle, for the few seam parts that need it (a mapping).
+    struct Handle;
+    const Handle& Native() const { return *handle_; }
+
+  private:
+    explicit File(std::unique_ptr<Handle> handle);
+    std::unique_ptr<Handle> handle_;
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// Questions and changes about names in the file system. Names are UTF-8,
+// relative to the current folder unless they say otherwise.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class FileKind { MISSING, ORDINARY, FOLDER, OTHER };
+
+struct FileStatus {
+    FileKind kind = FileKind::MISSING;  // of what the name leads to, links followed
+    bool system = false;                // marked as belonging to the system
+    bool write_protected = false;       // marked read-only, or refused to us for writing
+};
+
+FileStatus StatusOf(const std::string& path);
+// True when the name itself is a link (symbolic link, junction or other
+// reparse point), whatever it leads to, even nothing.
+bool IsLink(const std::string& path);
+// Removes the name (a file or a link, never a folder); false when it stays.
+bool RemoveFile(const std::string& path);
+// Puts `from` in the place of `to` in one step, replacing what was there,
+// and sees that the change itself reaches the disk.
+int ReplaceFile(const std::string& from, const std::string& to);
+// The full name of the file the path leads to, every link followed.
+std::optional<std::string> ResolveLinks(const std::string& path, int& error);
+// The names in a folder ("" is the current one), without "." and "..";
+// nothing when the folder cannot be read.
+std::vector<std::string> ListFolder(const std::string& folder);
+// The current folder with "/" separators; empty when it cannot be had.
+std::string CurrentFolder();
+// The full name of the running program; empty when it cannot be had.
+std::string ExecutablePath();
+
+}  // namespace platform

@@ -1,0 +1,208 @@
+#include "common/platform/file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <string_view>
+#include <vector>
+
+#include "common/platform/posix/file_handle.h"
+
+namespace platform {
+namespace {
+
+// One read or write call moves at most this much (Linux stops a little
+// below 2 GiB); longer pieces are split.
+constexpr std::size_t MAX_CALL = std::size_t{1} << 30;
+// Pieces per writev call; POSIX guarantees at least this many (IOV_MAX).
+constexpr std::size_t PIECES_PER_CALL = 1024;
+
+int ErrnoOrIo() {
+    return errno != 0 ? errno : EIO;
+}
+
+// Drops `done` bytes from the front of the pieces, as a partial write left
+// them; the index of the first piece with bytes left.
+std::size_t SkipWritten(std::span<iovec> pieces, std::size_t done) {
+    std::size_t first = 0;
+    while (first < pieces.size() && done >= pieces[first].iov_len)
+        done -= pieces[first++].iov_len;
+    if (first < pieces.size()) {
+        pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + done;
+        pieces[first].iov_len -= done;
+    }
+    return first;
+}
+
+int WriteVector(int fd, std::span<iovec> pieces) {
+    while (!pieces.empty()) {
+        const int count = static_cast<int>(std::min(pieces.size(), PIECES_PER_CALL));
+        const ssize_t written = ::writev(fd, pieces.data(), count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return ErrnoOrIo();
+        // A regular file that accepts nothing and reports no error: give up
+        // rather than spin.
+        if (written == 0)
+            return ENOSPC;
+        pieces = pieces.subspan(SkipWritten(pieces, static_cast<std::size_t>(written)));
+    }
+    return 0;
+}
+
+}  // namespace
+
+File::File(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+File::File(File&&) noexcept = default;
+File& File::operator=(File&&) noexcept = default;
+File::~File() = default;
+
+int File::OpenForRead(const std::string& path, std::optional<File>& file) {
+    // O_NONBLOCK: should the name have turned into a FIFO since it was
+    // found, the open must not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return ErrnoOrIo();
+    file.emplace(File(std::make_unique<Handle>(Handle{common::UniqueFd(fd)})));
+    return 0;
+}
+
+int File::CreateOrTruncate(const std::string& path, std::optional<File>& file) {
+    // O_NONBLOCK keeps a FIFO of that name with nobody reading it from
+    // hanging the run (the open fails with ENXIO instead).
+    common::UniqueFd fd(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666));
+    if (!fd)
+        return ErrnoOrIo();
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags == -1 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) == -1)
+        return ErrnoOrIo();
+    file.emplace(File(std::make_unique<Handle>(Handle{std::move(fd)})));
+    return 0;
+}
+
+int File::CreateTemporaryBeside(const std::string& target, const std::string& tag,
+                                std::optional<File>& file, std::string& path) {
+    const std::size_t slash = target.find_last_of('/');
+    std::string name = target.substr(0, slash + 1);
+    name += '.';
+    // The temporary name is longer than the target's; a name near the file
+    // system's limit is shortened so that it still fits.
+    const std::string suffix = tag + "XXXXXX";
+    const std::size_t room = NAME_MAX - 1 - std::min<std::size_t>(suffix.size(), NAME_MAX - 1);
+    name += target.substr(slash + 1, room);
+    name += suffix;
+    std::vector<char> pattern(name.begin(), name.end());
+    pattern.push_back('\0');
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return ErrnoOrIo();
+    path = pattern.data();
+    file.emplace(File(std::make_unique<Handle>(Handle{common::UniqueFd(fd)})));
+    return 0;
+}
+
+bool File::IsOrdinary() const {
+    struct stat info {};
+    return ::fstat(handle_->fd.Get(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::uint64_t File::Length() const {
+    struct stat info {};
+    if (::fstat(handle_->fd.Get(), &info) != 0)
+        return 0;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+FileIdentity File::Identity() const {
+    struct stat info {};
+    if (::fstat(handle_->fd.Get(), &info) != 0)
+        return {};
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> destination) const {
+    ReadResult result;
+    while (result.bytes < destination.size()) {
+        const std::size_t want = std::min(destination.size() - result.bytes, MAX_CALL);
+        const ssize_t got = ::pread(handle_->fd.Get(), destination.data() + result.bytes, want,
+                                    static_cast<off_t>(offset + result.bytes));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            result.error = ErrnoOrIo();
+            return result;
+        }
+        if (got == 0)
+            break;  // the end of the file
+        result.bytes += static_cast<std::size_t>(got);
+    }
+    return result;
+}
+
+int File::Write(std::span<const std::uint8_t> bytes) {
+    const std::span<const std::uint8_t> pieces[] = {bytes};
+    return WriteGathered(pieces);
+}
+
+int File::WriteGathered(std::span<const std::span<const std::uint8_t>> pieces) {
+    std::vector<iovec> vector;
+    vector.reserve(std::min(pieces.size(), PIECES_PER_CALL));
+    for (const std::span<const std::uint8_t> piece : pieces) {
+        for (std::size_t at = 0; at < piece.size(); at += MAX_CALL) {
+            // writev only reads the pieces; its interface is not const-correct.
+            vector.push_back(iovec{const_cast<std::uint8_t*>(piece.data() + at),
+                                   std::min(MAX_CALL, piece.size() - at)});
+            if (vector.size() == PIECES_PER_CALL) {
+                if (const int error = WriteVector(handle_->fd.Get(), vector))
+                    return error;
+                vector.clear();
+            }
+        }
+    }
+    return WriteVector(handle_->fd.Get(), vector);
+}
+
+void File::StartWriteBack(std::uint64_t offset, std::uint64_t length) {
+    ::sync_file_range(handle_->fd.Get(), static_cast<off_t>(offset), static_cast<off_t>(length),
+                      SYNC_FILE_RANGE_WRITE);
+}
+
+int File::Sync() {
+    return ::fsync(handle_->fd.Get()) == 0 ? 0 : ErrnoOrIo();
+}
+
+int File::CopyAttributesOf(const std::string& original) {
+    struct stat info {};
+    if (::stat(original.c_str(), &info) != 0)
+        return ErrnoOrIo();
+    const int fd = handle_->fd.Get();
+    // Only root may give a file away; for anyone else a refusal leaves the
+    // new file theirs, as the old one was. A user who may not keep the
+    // owner may still keep the group.
+    if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
+        [[maybe_unused]] const int group_kept = ::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
+    }
+    return ::fchmod(fd, info.st_mode & 07777) == 0 ? 0 : ErrnoOrIo();
+}
+
+int File::TryLock() {
+    int result;
+    do {
+        result = ::flock(handle_->fd.Get(), LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : ErrnoOrIo();
+}
+
+int File::Close() {
+    return handle_ ? handle_->fd.Close() : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#include "common/platform/process_arguments.h"
+
+namespace platform {
+
+std::vector<std::string> ProcessArguments(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc && argv != nullptr; ++i)
+        args.emplace_back(argv[i] ? argv[i] : "");
+    return args;
+}
+
+}  // namespace platform
