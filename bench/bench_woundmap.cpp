@@ -131,14 +131,15 @@ void BM_WholeRun(benchmark::State& state) {
     std::filesystem::current_path(folder.Path());
     const std::vector<std::string> suffix = {"bench"};
     const std::vector<std::string> model = {"thug"};
-    woundmap::s_SetSuffix(suffix);
-    woundmap::s_SetModel(model);
-    woundmap::ReplaceFlags() = common::REPLACE_ALWAYS;
+    woundmap::SkinJob job;
+    woundmap::s_SetSuffix(job, suffix);
+    woundmap::s_SetModel(job, model);
+    job.ReplaceFlags = common::REPLACE_ALWAYS;
 
     for (auto _ : state) {
         common::ScreenConsole screen(0, 0);
         common::ScopedConsole installed(screen);
-        if (woundmap::s_GenerateSkins() != 0)
+        if (woundmap::s_GenerateSkins(job) != 0)
             state.SkipWithError("the run failed");
     }
 
@@ -147,7 +148,6 @@ void BM_WholeRun(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * pixels * (3 * 3 + 6 * 4 + 6 * 3));
     state.counters["pixels"] = benchmark::Counter(
         static_cast<double>(6 * pixels * state.iterations()), benchmark::Counter::kIsRate);
-    woundmap::s_ClearStoredValues();
     std::filesystem::current_path(previous);
 }
 BENCHMARK(BM_WholeRun)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);

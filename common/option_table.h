@@ -4,6 +4,7 @@
 // both in registration order.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,8 +15,10 @@ namespace common {
 
 // A handler receives the option's parameters, params[0] being parameter 1,
 // valid for the duration of the call. 0 accepts the values; anything else
-// rejects them and becomes the parse result.
-using OptionHandler = int (*)(std::span<const std::string> params);
+// rejects them and becomes the parse result. A tool binds its handlers to
+// the arguments struct its main routine owns, so no option value lives in a
+// global.
+using OptionHandler = std::function<int(std::span<const std::string> params)>;
 
 // Nothing, a handler, or the integer a flag option ORs its value into.
 using OptionTarget = std::variant<std::monostate, OptionHandler, int*>;

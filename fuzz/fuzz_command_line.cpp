@@ -149,10 +149,12 @@ Outcome Parse(bool twinfold, const std::vector<std::string>& args) {
     std::vector<std::string> process = {PROGRAM};
     process.insert(process.end(), args.begin(), args.end());
     common::u_SetProcessArgs(process);
+    woundmap::SkinJob skin_job;
+    twinfold::FoldJob fold_job;
     if (twinfold)
-        twinfold::p_RegisterOptions();
+        twinfold::p_RegisterOptions(fold_job);
     else
-        woundmap::s_RegisterOptions();
+        woundmap::s_RegisterOptions(skin_job);
 
     common::StringPool pool = common::u_CollectArguments();
     Require(pool.count == static_cast<std::int32_t>(args.size()), "every argument is collected");
@@ -160,14 +162,12 @@ Outcome Parse(bool twinfold, const std::vector<std::string>& args) {
     out.result = common::u_ParseCommandLine(pool, false);
     common::u_FreePool(pool);
     out.shown = screen.Transcript();
-    out.suffix = woundmap::SkinSuffix();
-    out.model = woundmap::ModelName();
-    out.replace_flags = woundmap::ReplaceFlags();
-    out.source = twinfold::SourceName();
+    out.suffix = skin_job.SkinSuffix;
+    out.model = skin_job.ModelName;
+    out.replace_flags = skin_job.ReplaceFlags;
+    out.source = fold_job.SourceName;
 
     common::u_ClearOptions();
-    woundmap::s_ClearStoredValues();
-    twinfold::p_ClearStoredValues();
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "twinfold/front_end.h"
 
+#include <optional>
+
 #include "common/ascii_text.h"
 #include "common/console.h"
 #include "common/exit_status.h"
@@ -10,49 +12,37 @@
 #include "twinfold/version.h"
 
 namespace twinfold {
-namespace {
 
-std::optional<std::string> g_source_name;
-
-}  // namespace
-
-int p_SetSource(std::span<const std::string> params) {
+int p_SetSource(FoldJob& job, std::span<const std::string> params) {
     std::string name = common::u_LowerAscii(common::u_TrimBlanks(params.empty() ? "" : params[0]));
     if (!name.ends_with(".pak"))
         name += ".pak";
-    g_source_name = std::move(name);
+    job.SourceName = std::move(name);
     return 0;
 }
 
-void p_RegisterOptions() {
-    common::u_AddOption("-Source", p_SetSource, "source", "Source PAK file", false);
+void p_RegisterOptions(FoldJob& job) {
+    common::u_AddOption(
+        "-Source", [&job](std::span<const std::string> params) { return p_SetSource(job, params); },
+        "source", "Source PAK file", false);
 }
 
-const std::optional<std::string>& SourceName() {
-    return g_source_name;
-}
-
-int p_ShrinkSource() {
-    if (!g_source_name || g_source_name->empty()) {
+int p_ShrinkSource(const FoldJob& job) {
+    if (!job.SourceName || job.SourceName->empty()) {
         common::u_PrintLine("No PAK specified");
         return common::EXIT_PARSE_FAILED;
     }
-    const std::string name = *g_source_name;
-    return p_ShrinkPAK(name);
+    return p_ShrinkPAK(*job.SourceName);
 }
 
-int p_Main() {
-    p_RegisterOptions();
+int p_Main(FoldJob& job) {
+    p_RegisterOptions(job);
     if (const std::optional<int> answered =
             common::u_AnswerInfoRequest({TOOL_TITLE, TOOL_VERSION_LINE}))
         return *answered;
     if (!common::u_StartTool(TOOL_TITLE))
         return common::EXIT_PARSE_FAILED;
-    return p_ShrinkSource();
-}
-
-void p_ClearStoredValues() {
-    g_source_name.reset();
+    return p_ShrinkSource(job);
 }
 
 }  // namespace twinfold

@@ -1,31 +1,27 @@
 #pragma once
-// twinfold's front end: its one option, the stored archive name, and the
+// twinfold's front end: its one option, bound to the run's FoldJob, and the
 // main routine around the fold.
 
-#include <optional>
 #include <span>
 #include <string>
+
+#include "twinfold/fold_job.h"
 
 namespace twinfold {
 
 // Option handler of "-Source": stores parameter 1 trimmed of blanks,
 // lowered (A-Z) and ending in ".pak". Every value is accepted (result 0).
-int p_SetSource(std::span<const std::string> params);
+int p_SetSource(FoldJob& job, std::span<const std::string> params);
 
-// Registers "-Source" in the option table.
-void p_RegisterOptions();
-
-// None until "-Source" is given; then a name ending in ".pak".
-const std::optional<std::string>& SourceName();
+// Registers "-Source" in the option table, bound to `job`, which must
+// outlive the table's entries (until u_ClearOptions).
+void p_RegisterOptions(FoldJob& job);
 
 // The work after a successful parse: "No PAK specified" and -1 without a
 // source, otherwise the fold's status.
-int p_ShrinkSource();
+int p_ShrinkSource(const FoldJob& job);
 
 // The tool's main routine; returns the exit status.
-int p_Main();
-
-// Exit-time clean-up, after the option table: the source name is unset.
-void p_ClearStoredValues();
+int p_Main(FoldJob& job);
 
 }  // namespace twinfold

@@ -14,7 +14,6 @@
 #include "imaging/image_buffer.h"
 #include "imaging/tga_encode.h"
 #include "woundmap/load_image.h"
-#include "woundmap/options.h"
 #include "woundmap/skin_names.h"
 
 namespace woundmap {
@@ -31,6 +30,13 @@ struct WorkingImages {
 struct BodyPart {
     std::string_view prefix;
     std::string base_name;
+};
+
+// The job and what the run has learnt on its way: the answer Always adds
+// REPLACE_ALWAYS to the replace flags for the rest of the run.
+struct SkinRun {
+    const SkinJob& job;
+    int replace_flags;
 };
 
 enum class Outcome { WRITTEN, SKIPPED, FAILED };
@@ -94,8 +100,8 @@ Outcome WriteOutput(const std::string& output_name, const imaging::ImageBuffer& 
     return Outcome::WRITTEN;
 }
 
-Outcome MakeLevel(const BodyPart& part, int level, WorkingImages& images) {
-    const std::string template_name = TemplateName(*ModelName(), part.prefix, level);
+Outcome MakeLevel(SkinRun& run, const BodyPart& part, int level, WorkingImages& images) {
+    const std::string template_name = TemplateName(*run.job.ModelName, part.prefix, level);
     if (!s_LoadImage(true, template_name, images.damage))
         return Outcome::SKIPPED;
     if (!imaging::s_CopyImage(images.base, images.work))
@@ -103,8 +109,8 @@ Outcome MakeLevel(const BodyPart& part, int level, WorkingImages& images) {
     const bool fits = SameSize(images.damage, images.base);
     imaging::s_BlendImage(images.work, images.damage, 0, 0);
 
-    const std::string output_name = OutputName(part.prefix, *SkinSuffix(), level);
-    if (!common::u_ConfirmReplace(output_name, &ReplaceFlags(), common::REPLACE_ALWAYS))
+    const std::string output_name = OutputName(part.prefix, *run.job.SkinSuffix, level);
+    if (!common::u_ConfirmReplace(output_name, &run.replace_flags, common::REPLACE_ALWAYS))
         return Outcome::SKIPPED;
     RemoveOldOutput(output_name);
     if (!fits)
@@ -114,16 +120,17 @@ Outcome MakeLevel(const BodyPart& part, int level, WorkingImages& images) {
 
 }  // namespace
 
-int s_GenerateSkins() {
+int s_GenerateSkins(const SkinJob& job) {
     const common::FileSizeSignalIgnored file_size_limit_is_an_error;
+    SkinRun run{job, job.ReplaceFlags};
     WorkingImages images;
     bool any_failed = false;
     for (const std::string_view prefix : BODY_PART_PREFIXES) {
-        const BodyPart part{prefix, BaseImageName(prefix, *SkinSuffix())};
+        const BodyPart part{prefix, BaseImageName(prefix, *job.SkinSuffix)};
         if (!s_LoadImage(false, part.base_name, images.base))
             continue;
         for (int level = FIRST_DAMAGE_LEVEL; level <= LAST_DAMAGE_LEVEL; ++level)
-            if (MakeLevel(part, level, images) == Outcome::FAILED)
+            if (MakeLevel(run, part, level, images) == Outcome::FAILED)
                 any_failed = true;
     }
     return any_failed ? common::EXIT_WORK_FAILED : common::EXIT_OK;

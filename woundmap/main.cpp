@@ -1,14 +1,15 @@
 #include "common/option_table.h"
 #include "common/process_args.h"
 #include "common/tool_exit.h"
-#include "woundmap/options.h"
 #include "woundmap/s_main.h"
+#include "woundmap/skin_job.h"
 
 int main(int argc, char** argv) {
     common::u_SetProcessArgs(argc, argv);
-    const int status = woundmap::s_Main();
+    // Outlives the option table, whose handlers are bound to it.
+    woundmap::SkinJob job;
+    const int status = woundmap::s_Main(job);
     common::u_ClearOptions();
-    woundmap::s_ClearStoredValues();
     common::u_EndUnfinishedLine();
     return status;
 }

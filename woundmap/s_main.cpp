@@ -13,12 +13,12 @@
 namespace woundmap {
 namespace {
 
-bool HaveRequiredOptions() {
-    if (!SkinSuffix()) {
+bool HaveRequiredOptions(const SkinJob& job) {
+    if (!job.SkinSuffix) {
         common::u_PrintLine("Suffix unspecified");
         return false;
     }
-    if (!ModelName()) {
+    if (!job.ModelName) {
         common::u_PrintLine("Model unspecified");
         return false;
     }
@@ -27,16 +27,16 @@ bool HaveRequiredOptions() {
 
 }  // namespace
 
-int s_Main() {
-    s_RegisterOptions();
+int s_Main(SkinJob& job) {
+    s_RegisterOptions(job);
     if (const std::optional<int> answered =
             common::u_AnswerInfoRequest({TOOL_TITLE, TOOL_VERSION_LINE}))
         return *answered;
     if (!common::u_StartTool(TOOL_TITLE))
         return common::EXIT_PARSE_FAILED;
-    if (!HaveRequiredOptions())
+    if (!HaveRequiredOptions(job))
         return common::EXIT_PARSE_FAILED;
-    return s_GenerateSkins();
+    return s_GenerateSkins(job);
 }
 
 }  // namespace woundmap

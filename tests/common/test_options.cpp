@@ -120,7 +120,11 @@ TEST_F(OptionTableTest, TargetIsStoredAsGiven) {
     u_AddOption("-Take", AcceptAll, "x", "", false);
     u_AddOption("-None", {}, "x", "", false);
     EXPECT_EQ(std::get<int*>(u_GetOptionTable()[0].target), &variable_);
-    EXPECT_EQ(std::get<OptionHandler>(u_GetOptionTable()[1].target), &AcceptAll);
+    using HandlerFunction = int (*)(std::span<const std::string>);
+    const HandlerFunction* handler =
+        std::get<OptionHandler>(u_GetOptionTable()[1].target).target<HandlerFunction>();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(*handler, &AcceptAll);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(u_GetOptionTable()[2].target));
 }
 

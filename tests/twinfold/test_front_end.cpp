@@ -24,28 +24,25 @@ constexpr const char* BANNER =
 
 class TwinfoldFrontEndTest : public ::testing::Test {
   protected:
-    void SetUp() override { CleanUp(); }
+    void SetUp() override { common::u_ClearOptions(); }
     void TearDown() override {
-        CleanUp();
-        common::u_SetProcessArgs({});
-    }
-    static void CleanUp() {
         common::u_ClearOptions();
-        p_ClearStoredValues();
+        common::u_SetProcessArgs({});
     }
 
     int RunMain(std::vector<std::string> args) {
         args.insert(args.begin(), "C:\\TOOLS\\twinfold.exe");
         common::u_SetProcessArgs(std::move(args));
-        return p_Main();
+        return p_Main(job_);
     }
 
+    FoldJob job_;
     common::ScreenConsole screen_{0, 25};
     common::ScopedConsole scoped_{screen_};
 };
 
-TEST_F(TwinfoldFrontEndTest, RegistersSourceAsHandlerOptionWithOneParameter) {
-    p_RegisterOptions();
+TEST_F(TwinfoldFrontEndTest, RegistersSourceAsHandlerOptionBoundToTheJob) {
+    p_RegisterOptions(job_);
     const common::OptionTable& table = common::u_GetOptionTable();
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].name, "-Source");
@@ -54,7 +51,9 @@ TEST_F(TwinfoldFrontEndTest, RegistersSourceAsHandlerOptionWithOneParameter) {
     EXPECT_EQ(table[0].count_or_value, 1);
     EXPECT_EQ(table[0].description, "Source PAK file");
     EXPECT_EQ(table[0].state, 0);
-    EXPECT_EQ(std::get<common::OptionHandler>(table[0].target), &p_SetSource);
+    const std::vector<std::string> params{" Data "};
+    EXPECT_EQ(std::get<common::OptionHandler>(table[0].target)(params), 0);
+    EXPECT_EQ(job_.SourceName, "data.pak");
 }
 
 TEST_F(TwinfoldFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
@@ -82,10 +81,10 @@ class SetSourceTest : public TwinfoldFrontEndTest,
 
 TEST_P(SetSourceTest, StoresTrimmedLoweredNameEndingInPak) {
     const std::vector<std::string> earlier{"earlier"};
-    ASSERT_EQ(p_SetSource(earlier), 0);
+    ASSERT_EQ(p_SetSource(job_, earlier), 0);
     const std::vector<std::string> params{GetParam().value};
-    EXPECT_EQ(p_SetSource(params), 0);
-    EXPECT_EQ(SourceName(), GetParam().stored);
+    EXPECT_EQ(p_SetSource(job_, params), 0);
+    EXPECT_EQ(job_.SourceName, GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SourceCase{"   ", ".pak"}, SourceCase{"", ".pak"}));
 
 TEST_F(TwinfoldFrontEndTest, NoSourceAfterSuccessfulParseIsReported) {
-    EXPECT_EQ(p_ShrinkSource(), -1);
+    EXPECT_EQ(p_ShrinkSource(job_), -1);
     EXPECT_EQ(screen_.Transcript(), "No PAK specified\n");
 }
 
@@ -123,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TwinfoldFrontEndTest, SecondSourceDoesNotReplaceTheFirst) {
     EXPECT_EQ(RunMain({"-Source", "First", "-Source", "second"}), -1);
-    EXPECT_EQ(SourceName(), "first.pak");
+    EXPECT_EQ(job_.SourceName, "first.pak");
 }
 
 // The fold itself is tested on its own; here only that p_Main hands it the

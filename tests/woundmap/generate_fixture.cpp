@@ -58,12 +58,10 @@ Bytes UndamagedFile(const PartImages& part) {
 
 void GenerateTest::SetUp() {
     ScratchFolderTest::SetUp();
-    woundmap::s_ClearStoredValues();
     SetOptions("red", "thug");
 }
 
 void GenerateTest::TearDown() {
-    woundmap::s_ClearStoredValues();
     ScratchFolderTest::TearDown();
 }
 
@@ -98,13 +96,13 @@ void GenerateTest::WriteSkin() {
 void GenerateTest::SetOptions(const std::string& suffix, const std::string& model) {
     const std::vector<std::string> suffix_params = {suffix};
     const std::vector<std::string> model_params = {model};
-    woundmap::s_SetSuffix(suffix_params);
-    woundmap::s_SetModel(model_params);
+    woundmap::s_SetSuffix(job_, suffix_params);
+    woundmap::s_SetModel(job_, model_params);
 }
 
 int GenerateTest::Run() {
     common::ScopedConsole installed(screen_);
-    return woundmap::s_GenerateSkins();
+    return woundmap::s_GenerateSkins(job_);
 }
 
 }  // namespace woundmap_test

@@ -10,6 +10,7 @@
 
 #include "common/screen_console.h"
 #include "woundmap/skin_fixture.h"
+#include "woundmap/skin_job.h"
 
 namespace woundmap_test {
 
@@ -38,7 +39,7 @@ class GenerateTest : public ScratchFolderTest {
                                                                 const std::string& left_out = "");
     // Base images head_red.tga, body_red.tga, legs_red.tga and the archive.
     void WriteSkin();
-    static void SetOptions(const std::string& suffix, const std::string& model);
+    void SetOptions(const std::string& suffix, const std::string& model);
 
   protected:
     void SetUp() override;
@@ -46,6 +47,7 @@ class GenerateTest : public ScratchFolderTest {
     int Run();
 
     common::ScreenConsole screen_{100, 40};
+    woundmap::SkinJob job_;
 };
 
 }  // namespace woundmap_test

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return lines;
                  }()},
         SkipCase{"model_without_templates",
-                 [](GenerateTest&) { GenerateTest::SetOptions("red", "elf"); },
+                 [](GenerateTest& test) { test.SetOptions("red", "elf"); },
                  "s_LoadFileChunk: unable to find 'models/actors/elf/head_p1.tga'\n"
                  "s_LoadFileChunk: unable to find 'models/actors/elf/head_p2.tga'\n"
                  "s_LoadFileChunk: unable to find 'models/actors/elf/body_p1.tga'\n"
@@ -200,7 +200,7 @@ TEST_P(GenerateReplaceTest, AsksBeforeReplacingAndWipesTheAnsweredPrompt) {
     for (const std::string& name : c.existing)
         WriteFile(name, kOldBytes);
     if (c.replace_always)
-        woundmap::ReplaceFlags() |= common::REPLACE_ALWAYS;
+        job_.ReplaceFlags |= common::REPLACE_ALWAYS;
     std::vector<std::string> prompts;
     int prompt_row = 0;
     std::string keys = c.keys;
@@ -285,7 +285,7 @@ TEST_F(GenerateTest, ReadOnlyOutputIsNeverReplaced) {
     WriteSkin();
     WriteFile("body_redp2.tga", kOldBytes);
     ASSERT_EQ(chmod("body_redp2.tga", 0444), 0);
-    woundmap::ReplaceFlags() |= common::REPLACE_ALWAYS;
+    job_.ReplaceFlags |= common::REPLACE_ALWAYS;
 
     EXPECT_EQ(Run(), common::EXIT_OK);
 

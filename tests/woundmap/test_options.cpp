@@ -25,31 +25,35 @@ constexpr const char* BANNER =
     "Woundmap, version 0.2\nSkin and archive tools for PAK-based game data\n"
     "A hundred bucks to whoever recognizes the layout I'm shamelessly ripping off.\n\n";
 
-// Each test ends the way the program does: table first, then the values.
+// Each test ends the way the program does: the table is cleared while the
+// job its handlers are bound to still exists.
 class WoundmapFrontEndTest : public ::testing::Test {
   protected:
-    void SetUp() override { CleanUp(); }
+    void SetUp() override { common::u_ClearOptions(); }
     void TearDown() override {
-        CleanUp();
-        common::u_SetProcessArgs({});
-    }
-    static void CleanUp() {
         common::u_ClearOptions();
-        s_ClearStoredValues();
+        common::u_SetProcessArgs({});
     }
 
     int RunMain(std::vector<std::string> args) {
         args.insert(args.begin(), "/usr/games/woundmap");
         common::u_SetProcessArgs(std::move(args));
-        return s_Main();
+        return s_Main(job_);
     }
 
+    // Calls the handler the table holds for an entry.
+    static int CallHandler(const OptionEntry& entry, const std::string& value) {
+        const std::vector<std::string> params{value};
+        return std::get<common::OptionHandler>(entry.target)(params);
+    }
+
+    SkinJob job_;
     common::ScreenConsole screen_{0, 25};
     common::ScopedConsole scoped_{screen_};
 };
 
-TEST_F(WoundmapFrontEndTest, RegistersThreeOptionsInOrder) {
-    s_RegisterOptions();
+TEST_F(WoundmapFrontEndTest, RegistersThreeOptionsInOrderBoundToTheJob) {
+    s_RegisterOptions(job_);
     const common::OptionTable& table = u_GetOptionTable();
     ASSERT_EQ(table.size(), 3u);
 
@@ -57,20 +61,24 @@ TEST_F(WoundmapFrontEndTest, RegistersThreeOptionsInOrder) {
     EXPECT_EQ(table[0].abbreviation, "-S");
     EXPECT_EQ(table[0].parameter_names, std::vector<std::string>{"source"});
     EXPECT_EQ(table[0].description, "Skin suffix (the part after the underscore)");
-    EXPECT_EQ(std::get<common::OptionHandler>(table[0].target), &s_SetSuffix);
+    EXPECT_EQ(CallHandler(table[0], " Red "), 0);
+    EXPECT_EQ(job_.SkinSuffix, "red");
+    EXPECT_EQ(job_.ModelName, std::nullopt);
 
     EXPECT_EQ(table[1].name, "-Model");
     EXPECT_EQ(table[1].abbreviation, "-M");
     EXPECT_EQ(table[1].parameter_names, std::vector<std::string>{"model"});
     EXPECT_EQ(table[1].description, "Model name (bitch|thug|runt)");
-    EXPECT_EQ(std::get<common::OptionHandler>(table[1].target), &s_SetModel);
+    EXPECT_EQ(CallHandler(table[1], "THUG"), 0);
+    EXPECT_EQ(job_.ModelName, "thug");
+    EXPECT_EQ(job_.SkinSuffix, "red");
 
     EXPECT_EQ(table[2].name, "-Replace");
     EXPECT_EQ(table[2].abbreviation, "-R");
     EXPECT_TRUE(table[2].IsFlag());
     EXPECT_EQ(table[2].count_or_value, common::REPLACE_ALWAYS);
     EXPECT_EQ(table[2].description, "Always replace existing files");
-    EXPECT_EQ(std::get<int*>(table[2].target), &ReplaceFlags());
+    EXPECT_EQ(std::get<int*>(table[2].target), &job_.ReplaceFlags);
 
     for (const OptionEntry& entry : table)
         EXPECT_FALSE(entry.IsRepeatable()) << entry.name;
@@ -110,12 +118,12 @@ class SuffixModelHandlerTest : public WoundmapFrontEndTest,
 TEST_P(SuffixModelHandlerTest, StoreTrimmedLoweredValueOrNone) {
     const std::vector<std::string> earlier{"old"};
     const std::vector<std::string> params{GetParam().value};
-    ASSERT_EQ(s_SetSuffix(earlier), 0);
-    ASSERT_EQ(s_SetModel(earlier), 0);
-    EXPECT_EQ(s_SetSuffix(params), 0);
-    EXPECT_EQ(s_SetModel(params), 0);
-    EXPECT_EQ(SkinSuffix(), GetParam().stored);
-    EXPECT_EQ(ModelName(), GetParam().stored);
+    ASSERT_EQ(s_SetSuffix(job_, earlier), 0);
+    ASSERT_EQ(s_SetModel(job_, earlier), 0);
+    EXPECT_EQ(s_SetSuffix(job_, params), 0);
+    EXPECT_EQ(s_SetModel(job_, params), 0);
+    EXPECT_EQ(job_.SkinSuffix, GetParam().stored);
+    EXPECT_EQ(job_.ModelName, GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,15 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
         MainCase{{"-Su", "red"}, "Parameter unknown: \"-Su\"\n"},
         MainCase{{"thug"}, "Lonely argument: \"thug\"\n"}));
 
-TEST_F(WoundmapFrontEndTest, OptionValuesAreStoredDuringTheParse) {
+TEST_F(WoundmapFrontEndTest, OptionValuesAreStoredInTheJobDuringTheParse) {
     EXPECT_EQ(RunMain({"-Replace", "-Suffix", " Red "}), -1);
-    EXPECT_EQ(SkinSuffix(), "red");
-    EXPECT_EQ(ModelName(), std::nullopt);
-    EXPECT_EQ(ReplaceFlags(), common::REPLACE_ALWAYS);
-    CleanUp();
-    EXPECT_EQ(SkinSuffix(), std::nullopt);
-    EXPECT_EQ(ReplaceFlags(), 0);
-    EXPECT_TRUE(u_GetOptionTable().empty());
+    EXPECT_EQ(job_.SkinSuffix, "red");
+    EXPECT_EQ(job_.ModelName, std::nullopt);
+    EXPECT_EQ(job_.ReplaceFlags, common::REPLACE_ALWAYS);
 }
 
 }  // namespace
