@@ -1,0 +1,204 @@
+#include "imaging/resample.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace imaging {
+namespace {
+
+// One source pixel's share in one output pixel along an axis.
+struct Tap {
+    std::uint32_t index;
+    std::uint32_t weight;
+};
+
+// For every output position along one axis, its taps; the weights of each
+// position add up to `total`, so no division happens until the very end.
+struct AxisPlan {
+    std::vector<Tap> taps;
+    std::vector<std::size_t> first;  // output i uses taps[first[i]] to taps[first[i + 1]] - 1
+    std::uint32_t total = 1;
+
+    std::span<const Tap> For(std::uint32_t i) const {
+        return std::span(taps).subspan(first[i], first[i + 1] - first[i]);
+    }
+};
+
+// Shrinking n to m < n: measured in 1/m of a source pixel, source pixel k
+// covers [k m, (k + 1) m) and output pixel i covers [i n, (i + 1) n); each
+// source pixel weighs as much as it overlaps, so the weights add up to n.
+void PlanAreaAverage(AxisPlan& plan, std::uint32_t n, std::uint32_t m) {
+    plan.total = n;
+    for (std::uint64_t i = 0; i < m; ++i) {
+        const std::uint64_t from = i * n;
+        const std::uint64_t to = from + n;
+        for (std::uint64_t k = from / m; k * m < to; ++k) {
+            const std::uint64_t overlap = std::min((k + 1) * m, to) - std::max(k * m, from);
+            plan.taps.push_back(
+                {static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(overlap)});
+        }
+        plan.first.push_back(plan.taps.size());
+    }
+}
+
+// Growing n to m > n: output pixel i's centre lies at (i + 1/2) n / m - 1/2
+// in source pixel centres, that is t / 2m with t = (2i + 1) n - m. It takes
+// the two source pixels around it, each weighted by the other's distance;
+// before the first centre or past the last it is that pixel alone.
+void PlanBilinear(AxisPlan& plan, std::uint32_t n, std::uint32_t m) {
+    const std::int64_t span = 2 * static_cast<std::int64_t>(m);
+    plan.total = static_cast<std::uint32_t>(span);
+    for (std::int64_t i = 0; i < m; ++i) {
+        const std::int64_t t = (2 * i + 1) * n - m;
+        const std::int64_t k = t / span;
+        const std::int64_t fraction = t % span;
+        if (t <= 0) {
+            plan.taps.push_back({0, plan.total});
+        } else if (k >= static_cast<std::int64_t>(n) - 1) {
+            plan.taps.push_back({n - 1, plan.total});
+        } else {
+            plan.taps.push_back(
+                {static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(span - fraction)});
+            if (fraction != 0)
+                plan.taps.push_back(
+                    {static_cast<std::uint32_t>(k + 1), static_cast<std::uint32_t>(fraction)});
+        }
+        plan.first.push_back(plan.taps.size());
+    }
+}
+
+void PlanSameLength(AxisPlan& plan, std::uint32_t n) {
+    plan.total = 1;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        plan.taps.push_back({i, 1});
+        plan.first.push_back(plan.taps.size());
+    }
+}
+
+AxisPlan PlanAxis(std::uint32_t n, std::uint32_t m) {
+    AxisPlan plan;
+    plan.first.reserve(static_cast<std::size_t>(m) + 1);
+    plan.first.push_back(0);
+    if (m < n)
+        PlanAreaAverage(plan, n, m);
+    else if (m > n)
+        PlanBilinear(plan, n, m);
+    else
+        PlanSameLength(plan, n);
+    return plan;
+}
+
+// Weighted sums of premultiplied channels: colour times alpha (at most
+// 65025) times the weights of both axes (each total at most 2 * 65535) stays
+// far below 2^64, so nothing is rounded between the passes.
+struct Sums {
+    std::uint64_t red = 0;
+    std::uint64_t green = 0;
+    std::uint64_t blue = 0;
+    std::uint64_t alpha = 0;
+
+    void AddPixel(std::uint32_t pixel, std::uint64_t weight) {
+        const std::uint64_t a = pixel >> 24;
+        const std::uint64_t alpha_weight = a * weight;
+        red += (pixel >> 16 & 0xFF) * alpha_weight;
+        green += (pixel >> 8 & 0xFF) * alpha_weight;
+        blue += (pixel & 0xFF) * alpha_weight;
+        alpha += alpha_weight;
+    }
+    void AddSums(const Sums& other, std::uint64_t weight) {
+        red += other.red * weight;
+        green += other.green * weight;
+        blue += other.blue * weight;
+        alpha += other.alpha * weight;
+    }
+};
+
+// Nearest integer to numerator / denominator, halves rounded up.
+std::uint64_t RoundedQuotient(std::uint64_t numerator, std::uint64_t denominator) {
+    return (2 * numerator + denominator) / (2 * denominator);
+}
+
+// Back to straight alpha: the alpha is the weighted mean of the alphas, each
+// colour the alpha-weighted mean of that colour. No alpha, no colour.
+std::uint32_t StraightPixel(const Sums& sums, std::uint64_t total_weight) {
+    const std::uint64_t a = RoundedQuotient(sums.alpha, total_weight);
+    if (sums.alpha == 0)
+        return 0;
+    const std::uint64_t r = RoundedQuotient(sums.red, sums.alpha);
+    const std::uint64_t g = RoundedQuotient(sums.green, sums.alpha);
+    const std::uint64_t b = RoundedQuotient(sums.blue, sums.alpha);
+    return static_cast<std::uint32_t>(a << 24 | r << 16 | g << 8 | b);
+}
+
+// The horizontal pass: every source row at the new width, unrounded.
+void ResampleRows(const ImageBuffer& source, const AxisPlan& columns, std::uint32_t width,
+                  std::vector<Sums>& rows) {
+    for (std::uint32_t y = 0; y < source.Height(); ++y) {
+        const std::span<const std::uint32_t> row = source.Row(y);
+        Sums* out = rows.data() + static_cast<std::size_t>(y) * width;
+        for (std::uint32_t x = 0; x < width; ++x)
+            for (const Tap& tap : columns.For(x))
+                out[x].AddPixel(row[tap.index], tap.weight);
+    }
+}
+
+// The vertical pass, straight into the finished image.
+void ResampleColumns(const std::vector<Sums>& rows, const AxisPlan& lines,
+                     std::uint64_t total_weight, ImageBuffer& result) {
+    const std::uint32_t width = result.Width();
+    for (std::uint32_t y = 0; y < result.Height(); ++y) {
+        const std::span<std::uint32_t> out = result.Row(y);
+        for (std::uint32_t x = 0; x < width; ++x) {
+            Sums sums;
+            for (const Tap& tap : lines.For(y))
+                sums.AddSums(rows[static_cast<std::size_t>(tap.index) * width + x], tap.weight);
+            out[x] = StraightPixel(sums, total_weight);
+        }
+    }
+}
+
+bool Resample(const ImageBuffer& source, ImageBuffer& result, std::uint32_t width,
+              std::uint32_t height) {
+    // The sums would drop the colour of transparent pixels; a copy keeps it.
+    if (width == source.Width() && height == source.Height()) {
+        if (!NewImageForOverwrite(result, width, height))
+            return false;
+        std::ranges::copy(source.Pixels(), result.Pixels().begin());
+        return true;
+    }
+    const std::uint64_t cells = static_cast<std::uint64_t>(width) * source.Height();
+    if (cells > std::numeric_limits<std::size_t>::max() / sizeof(Sums))
+        return false;
+    const AxisPlan columns = PlanAxis(source.Width(), width);
+    const AxisPlan lines = PlanAxis(source.Height(), height);
+    std::vector<Sums> rows(static_cast<std::size_t>(cells));
+    if (!NewImageForOverwrite(result, width, height))
+        return false;
+    ResampleRows(source, columns, width, rows);
+    ResampleColumns(rows, lines, static_cast<std::uint64_t>(columns.total) * lines.total, result);
+    return true;
+}
+
+}  // namespace
+
+bool s_ResampleImage(const ImageBuffer& source, ImageBuffer& destination, std::uint32_t width,
+                     std::uint32_t height) {
+    ImageBuffer result;
+    bool done = false;
+    if (source.HasPixels() && width > 0 && height > 0) {
+        try {
+            done = Resample(source, result, width, height);
+        } catch (const std::bad_alloc&) {
+            done = false;
+        }
+    }
+    // Built apart and moved in, so that destination may be the source.
+    destination = done ? std::move(result) : ImageBuffer();
+    return done;
+}
+
+}  // namespace imaging
