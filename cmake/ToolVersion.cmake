@@ -8,5 +8,5 @@ function(skintools_tool_version target command display_name version)
   set(generated ${CMAKE_BINARY_DIR}/generated)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/tool_version.h.in
                  ${generated}/${command}/version.h @ONLY)
-  target_include_directories(${target} PRIVATE ${generated})
+  target_include_directories(${target} PUBLIC ${generated})
 endfunction()

@@ -8,7 +8,8 @@
 
 namespace woundmap {
 
-// `from_archive`: `name` is a member of RESOURCE_ARCHIVE, otherwise a file.
+// `from_archive`: `name` is a member of the resource archive (found as
+// s_FindResourceArchive says), otherwise a file.
 // True when the image was loaded and decoded. Otherwise the loader or the
 // decoder has printed why, and the image is left as it was. Each call opens
 // the file afresh and releases the loaded bytes before it returns.

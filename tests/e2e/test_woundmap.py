@@ -121,8 +121,6 @@ class WoundmapTest(SkinTestCase):
              wrote("head_redp1.tga", "head_redp2.tga", "body_redp1.tga", "body_redp2.tga")
              + ["s_LoadFileChunk: unable to find 'models/actors/thug/legs_p1.tga'"]
              + wrote("legs_redp2.tga")),
-            ("archive", lambda: os.remove(self.path("woundmap.pak")),
-             ["s_LoadFileChunk: 'woundmap.pak' no found!"] * 6),
         ]
         for what, spoil, lines in cases:
             with self.subTest(missing=what):

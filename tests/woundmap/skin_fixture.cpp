@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/executable_path.h"
+
 namespace woundmap_test {
 namespace {
 
@@ -78,11 +80,15 @@ Bytes PakFile(const std::vector<std::pair<std::string, Bytes>>& members) {
     return file;
 }
 
+// The program's own folders hold the real shipped archive; with its path
+// unknown only the current folder is searched.
 void ScratchFolderTest::SetUp() {
     folder_.emplace();
+    common::u_SetExecutablePath("");
 }
 
 void ScratchFolderTest::TearDown() {
+    common::u_SetExecutablePath(std::nullopt);
     folder_.reset();
 }
 

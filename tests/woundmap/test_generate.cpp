@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                      std::string lines;
                      for (int i = 0; i < 6; ++i)
-                         lines += "s_LoadFileChunk: 'woundmap.pak' no found!\n";
+                         lines += "s_FindResourceArchive: 'woundmap.pak' not found in the current folder\n";
                      return lines;
                  }()},
         SkipCase{"model_without_templates",

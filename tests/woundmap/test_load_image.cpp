@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "models/actors/thug/head_p1.tga",
                  {{"head_red.tga", kBottomFirst}},
                  false,
-                 "s_LoadFileChunk: 'woundmap.pak' no found!\n"},
+                 "s_FindResourceArchive: 'woundmap.pak' not found in the current folder\n"},
         LoadCase{"missing member",
                  true,
                  "models/actors/thug/head_p1.tga",

@@ -1,0 +1,51 @@
+#include "woundmap/resource_archive.h"
+
+#include <filesystem>
+
+#include "common/console.h"
+#include "common/executable_path.h"
+#include "common/files.h"
+#include "woundmap/install_layout.h"
+#include "woundmap/skin_names.h"
+
+namespace woundmap {
+namespace {
+
+void ReportNotFound(const std::vector<std::string>& folders) {
+    std::string line = "s_FindResourceArchive: '";
+    line += RESOURCE_ARCHIVE;
+    line += "' not found in the current folder";
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        line += i + 1 == folders.size() ? " or in '" : ", in '";
+        line += folders[i];
+        line += '\'';
+    }
+    common::u_PrintLine(line);
+}
+
+}  // namespace
+
+std::vector<std::string> s_InstalledArchiveFolders(const std::string& program_path) {
+    if (program_path.empty())
+        return {};
+    const std::filesystem::path program_folder = std::filesystem::path(program_path).parent_path();
+    const std::filesystem::path data_folder =
+        (program_folder / DATA_FOLDER_FROM_PROGRAM).lexically_normal();
+    return {program_folder.string(), data_folder.string()};
+}
+
+std::optional<std::string> s_FindResourceArchive() {
+    const std::string here(RESOURCE_ARCHIVE);
+    if (!common::u_ResolveFileName(here).empty())
+        return here;
+    const std::vector<std::string> folders = s_InstalledArchiveFolders(common::u_ExecutablePath());
+    for (const std::string& folder : folders) {
+        const std::string name = (std::filesystem::path(folder) / RESOURCE_ARCHIVE).string();
+        if (!common::u_ResolveFileName(name).empty())
+            return name;
+    }
+    ReportNotFound(folders);
+    return std::nullopt;
+}
+
+}  // namespace woundmap
