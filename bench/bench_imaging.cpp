@@ -15,6 +15,7 @@
 #include "imaging/image_buffer.h"
 #include "imaging/tga_decode.h"
 #include "imaging/tga_encode.h"
+#include "support/tga_bytes.h"
 
 namespace {
 
@@ -114,36 +115,29 @@ void PutRunLength(Bytes& out, const std::vector<std::uint8_t>& indices, unsigned
 Bytes SkinFile(unsigned depth, bool run_length) {
     const bool mapped = depth == 8;
     const std::uint8_t type = static_cast<std::uint8_t>((mapped ? 1 : 2) + (run_length ? 8 : 0));
-    Bytes file = {0,
-                  mapped ? std::uint8_t{1} : std::uint8_t{0},
-                  type,
-                  0,
-                  0,
-                  0,
-                  mapped ? std::uint8_t{1} : std::uint8_t{0},
-                  mapped ? std::uint8_t{24} : std::uint8_t{0},
-                  0,
-                  0,
-                  0,
-                  0,
-                  kSide & 0xFF,
-                  kSide >> 8,
-                  kSide & 0xFF,
-                  kSide >> 8,
-                  static_cast<std::uint8_t>(depth),
-                  0x20};
+    tga_bytes::Tga tga{.map_type = mapped ? std::uint8_t{1} : std::uint8_t{0},
+                       .image_type = type,
+                       .map_length = mapped ? std::uint16_t{256} : std::uint16_t{0},
+                       .map_depth = mapped ? std::uint8_t{24} : std::uint8_t{0},
+                       .x_origin = 0,
+                       .y_origin = 0,
+                       .width = kSide,
+                       .height = kSide,
+                       .depth = static_cast<std::uint8_t>(depth),
+                       .descriptor = tga_bytes::TOP_ROW_FIRST};
+    Bytes& body = tga.body;
     if (mapped) {
         for (unsigned i = 0; i < 256; ++i)
-            PutValue(file, static_cast<std::uint8_t>(i), 24);
+            PutValue(body, static_cast<std::uint8_t>(i), 24);
     }
     const std::vector<std::uint8_t> indices = SkinIndices();
     if (run_length) {
-        PutRunLength(file, indices, depth);
+        PutRunLength(body, indices, depth);
     } else {
         for (const std::uint8_t index : indices)
-            PutValue(file, index, depth);
+            PutValue(body, index, depth);
     }
-    return file;
+    return tga.File();
 }
 
 void BM_Memcpy(benchmark::State& state) {

@@ -15,6 +15,8 @@
 #include "common/console.h"
 #include "common/replace_flags.h"
 #include "common/screen_console.h"
+#include "support/pak_bytes.h"
+#include "support/tga_bytes.h"
 #include "woundmap/generate.h"
 #include "woundmap/options.h"
 #include "woundmap/skin_names.h"
@@ -23,59 +25,22 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void Put16(Bytes& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-
-void Put32(Bytes& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
 // An uncompressed true-colour TGA, bottom row first, of a pattern that uses
 // every alpha path of the blend: transparent, solid and partial coverage.
 Bytes PatternTga(std::uint32_t size, int depth, std::uint32_t seed) {
-    Bytes file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    Put16(file, size);
-    Put16(file, size);
-    file.push_back(static_cast<std::uint8_t>(depth));
-    file.push_back(depth == 32 ? 8 : 0);
-    file.reserve(file.size() + static_cast<std::size_t>(size) * size * (depth / 8));
+    tga_bytes::Pixels pixels(static_cast<std::size_t>(size) * size);
     for (std::uint32_t y = 0; y < size; ++y) {
         for (std::uint32_t x = 0; x < size; ++x) {
             const std::uint32_t v = (x * 2654435761u) ^ (y * 40503u) ^ seed;
-            file.push_back(static_cast<std::uint8_t>(v));
-            file.push_back(static_cast<std::uint8_t>(v >> 8));
-            file.push_back(static_cast<std::uint8_t>(v >> 16));
-            if (depth == 32) {
-                const std::uint32_t band = (x / 64 + y / 64 + seed) % 3;
-                file.push_back(band == 0   ? 0
-                               : band == 1 ? 255
-                                           : static_cast<std::uint8_t>(v >> 24));
-            }
+            const std::uint32_t band = (x / 64 + y / 64 + seed) % 3;
+            const std::uint32_t alpha = band == 0 ? 0 : band == 1 ? 255 : v >> 24;
+            // Counted from the bottom row, the one stored first.
+            pixels[static_cast<std::size_t>(size - 1 - y) * size + x] =
+                alpha << 24 | (v & 0xFFFFFF);
         }
     }
-    return file;
-}
-
-Bytes PakFile(const std::vector<std::pair<std::string, Bytes>>& members) {
-    Bytes data;
-    Bytes directory;
-    for (const auto& [name, body] : members) {
-        std::string field = name;
-        field.resize(56, '\0');
-        directory.insert(directory.end(), field.begin(), field.end());
-        Put32(directory, static_cast<std::uint32_t>(12 + data.size()));
-        Put32(directory, static_cast<std::uint32_t>(body.size()));
-        data.insert(data.end(), body.begin(), body.end());
-    }
-    Bytes file = {'P', 'A', 'C', 'K'};
-    Put32(file, static_cast<std::uint32_t>(12 + data.size()));
-    Put32(file, static_cast<std::uint32_t>(directory.size()));
-    file.insert(file.end(), data.begin(), data.end());
-    file.insert(file.end(), directory.begin(), directory.end());
-    return file;
+    const auto side = static_cast<std::uint16_t>(size);
+    return tga_bytes::TrueColor(side, side, pixels, depth);
 }
 
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
@@ -93,17 +58,18 @@ class SkinFolder {
         if (mkdtemp(pattern.data()) == nullptr)
             return;
         path_ = pattern;
-        std::vector<std::pair<std::string, Bytes>> templates;
+        std::vector<pak_bytes::Member> templates;
         std::uint32_t seed = 1;
         for (const std::string_view prefix : woundmap::BODY_PART_PREFIXES) {
             WriteFile(path_ / woundmap::BaseImageName(prefix, "bench"),
                       PatternTga(size, 24, seed++));
             for (int level = woundmap::FIRST_DAMAGE_LEVEL; level <= woundmap::LAST_DAMAGE_LEVEL;
                  ++level)
-                templates.emplace_back(woundmap::TemplateName("thug", prefix, level),
-                                       PatternTga(size, 32, seed++));
+                templates.push_back({woundmap::TemplateName("thug", prefix, level),
+                                     pak_bytes::AsText(PatternTga(size, 32, seed++))});
         }
-        WriteFile(path_ / std::string(woundmap::RESOURCE_ARCHIVE), PakFile(templates));
+        WriteFile(path_ / std::string(woundmap::RESOURCE_ARCHIVE),
+                  pak_bytes::AsBytes(pak_bytes::MakePak(templates)));
     }
     ~SkinFolder() {
         std::error_code ignored;

@@ -5,7 +5,6 @@
 // member's bytes unchanged, and folding it again must change nothing.
 
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/require.h"
 #include "fuzz/scratch_dir.h"
+#include "support/pak_bytes.h"
 #include "twinfold/shrink_pak.h"
 
 namespace {
@@ -40,30 +40,17 @@ struct Entry {
     std::uint32_t offset = 0, size = 0;
 };
 
-void PutLe32(Bytes& out, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 Bytes Archive(const Bytes& data_part, const std::vector<Entry>& entries, bool directory_first,
               std::size_t data_start) {
-    Bytes file(HEADER);
-    std::memcpy(file.data(), "PACK", 4);
-    Bytes directory(entries.size() * ENTRY);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        std::memcpy(directory.data() + i * ENTRY, entries[i].name.data(), NAME);
-        PutLe32(directory, i * ENTRY + NAME, entries[i].offset);
-        PutLe32(directory, i * ENTRY + NAME + 4, entries[i].size);
-    }
-    PutLe32(file, 4,
-            static_cast<std::uint32_t>(directory_first ? HEADER : data_start + data_part.size()));
-    PutLe32(file, 8, static_cast<std::uint32_t>(directory.size()));
-    if (directory_first)
-        file.insert(file.end(), directory.begin(), directory.end());
-    file.insert(file.end(), data_part.begin(), data_part.end());
-    if (!directory_first)
-        file.insert(file.end(), directory.begin(), directory.end());
-    return file;
+    std::string directory;
+    for (const Entry& entry : entries)
+        directory += pak_bytes::Entry(pak_bytes::AsText(entry.name), entry.offset, entry.size);
+    const std::string data = pak_bytes::AsText(data_part);
+    const std::string header = pak_bytes::Header(
+        static_cast<std::uint32_t>(directory_first ? HEADER : data_start + data_part.size()),
+        static_cast<std::uint32_t>(directory.size()));
+    return pak_bytes::AsBytes(directory_first ? header + directory + data
+                                              : header + data + directory);
 }
 
 // Builds the archive the input describes.

@@ -16,26 +16,17 @@
 #include "tools/skin_painter.h"
 #include "tools/tga_writer.h"
 #include "tools/wound_painter.h"
+#include "woundmap/skin_names.h"
 
 namespace {
-
-std::string TemplateName(std::string_view model, std::string_view prefix, int level) {
-    std::string name = "models/actors/";
-    name += model;
-    name += '/';
-    name += prefix;
-    name += 'p';
-    name += std::to_string(level);
-    name += ".tga";
-    return name;
-}
 
 std::vector<tools::PakMember> PaintTemplates() {
     std::vector<tools::PakMember> members;
     for (std::string_view model : tools::kModels)
         for (const tools::BodyPart& part : tools::kBodyParts)
-            for (int level = 1; level <= tools::kDamageLevels; ++level)
-                members.push_back({TemplateName(model, part.prefix, level),
+            for (int level = woundmap::FIRST_DAMAGE_LEVEL; level <= woundmap::LAST_DAMAGE_LEVEL;
+                 ++level)
+                members.push_back({woundmap::TemplateName(model, part.prefix, level),
                                    tools::EncodeTga(tools::PaintDamage(model, part, level),
                                                     tools::TgaDepth::kRgba32)});
     return members;
@@ -84,9 +75,7 @@ int main(int argc, char** argv) {
     if (!WriteFile(archive, *pak))
         return 1;
     for (const tools::BodyPart& part : tools::kBodyParts) {
-        std::string name(part.prefix);
-        name += "sample.tga";
-        if (!WriteFile(samples / name,
+        if (!WriteFile(samples / woundmap::BaseImageName(part.prefix, "sample"),
                        tools::EncodeTga(tools::PaintSampleSkin(part), tools::TgaDepth::kRgb24)))
             return 1;
     }

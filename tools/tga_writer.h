@@ -1,7 +1,8 @@
 #pragma once
 // Encodes a canvas as an uncompressed true-colour TGA file: 32-bit with the
 // coverage as alpha (damage templates) or 24-bit opaque (sample skins). The
-// project's own writer only makes 24-bit files, hence this one.
+// program's own writer only makes 24-bit files, so the bytes come from the
+// builder the tests use.
 
 #include <cstdint>
 #include <vector>

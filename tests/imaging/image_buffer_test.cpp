@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "common/screen_console.h"
-#include "imaging/address_space_limit.h"
 #include "imaging/image_buffer.h"
 #include "imaging/tga_fixture.h"
+#include "support/resource_limits.h"
 
 namespace imaging_test {
 namespace {
@@ -99,7 +99,7 @@ TEST(CopyImage, OntoItselfKeepsThePixels) {
 class ImageMemoryTest : public testing::Test {
   protected:
     void SetUp() override {
-        if (kSanitized)
+        if (test_support::SANITIZED)
             GTEST_SKIP() << "the sanitizers need address space of their own";
         GTEST_FLAG_SET(death_test_style, "threadsafe");
     }
@@ -109,7 +109,7 @@ TEST_F(ImageMemoryTest, NewImageReportsABlockItCannotGet) {
     EXPECT_EXIT(
         {
             ImageBuffer image = Filled(2, 2, 1);
-            LimitAddressSpace(64u << 20);
+            test_support::LimitAddressSpace(64u << 20);
             const bool made = imaging::s_NewImage(image, 16384, 16384);
             std::fprintf(stderr, "[%d|%u|%u|%d]", made, image.Width(), image.Height(),
                          image.HasPixels());
@@ -125,7 +125,7 @@ TEST_F(ImageMemoryTest, CopyThatCannotBeAllocatedSaysSo) {
             ImageBuffer destination = Filled(2, 2, 1);
             common::ScreenConsole screen;
             common::ScopedConsole guard(screen);
-            LimitAddressSpace(16u << 20);
+            test_support::LimitAddressSpace(16u << 20);
             const bool copied = imaging::s_CopyImage(source, destination);
             std::fprintf(stderr, "[%d|%s|%d]", copied, screen.ColoredTranscript().c_str(),
                          destination.HasPixels());

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "imaging/address_space_limit.h"
 #include "imaging/tga_fixture.h"
+#include "support/resource_limits.h"
 
 namespace imaging_test {
 namespace {
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Sections, TruncationTest, testing::ValuesIn(kTruncation
 class DecodeMemoryTest : public testing::Test {
   protected:
     void SetUp() override {
-        if (kSanitized)
+        if (test_support::SANITIZED)
             GTEST_SKIP() << "the sanitizers need address space of their own";
         GTEST_FLAG_SET(death_test_style, "threadsafe");
     }
@@ -88,7 +88,7 @@ TEST_F(DecodeMemoryTest, HugeClaimFailsBeforeAllocating) {
     const Tga huge{.width = 65535, .height = 65535, .body = Bytes(4096, 0x80)};
     EXPECT_EXIT(
         {
-            LimitAddressSpace(64u << 20);
+            test_support::LimitAddressSpace(64u << 20);
             ReportDecodeAndExit(huge.File());
         },
         testing::ExitedWithCode(0), "\\[failed\\|s_DecodeTGA: Image data truncated\n\\|2\\]");
@@ -105,7 +105,7 @@ TEST_F(DecodeMemoryTest, ImageThatCannotBeAllocatedFailsWithALine) {
     EXPECT_EXIT(
         {
             const Bytes file = tga.File();
-            LimitAddressSpace(256u << 20);
+            test_support::LimitAddressSpace(256u << 20);
             ReportDecodeAndExit(file);
         },
         testing::ExitedWithCode(0),

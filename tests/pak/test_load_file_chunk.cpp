@@ -2,19 +2,19 @@
 
 #include "common/screen_console.h"
 #include "pak/load_file_chunk.h"
-#include "pak/pak_bytes.h"
-#include "pak/resource_limits.h"
-#include "pak/scratch_dir.h"
 #include "pak/validation_cases.h"
+#include "support/pak_bytes.h"
+#include "support/resource_limits.h"
+#include "support/scratch_dir.h"
 
 namespace pak {
 namespace {
 
 using namespace std::string_literals;
-using pak_test::Entry;
-using pak_test::Header;
-using pak_test::MakePak;
-using pak_test::WriteFile;
+using pak_bytes::Entry;
+using pak_bytes::Header;
+using pak_bytes::MakePak;
+using test_support::WriteFile;
 
 std::string Contents(const ByteBuffer& buffer) {
     return buffer.Data ? std::string(reinterpret_cast<const char*>(buffer.Data.get()), buffer.Size)
@@ -23,7 +23,7 @@ std::string Contents(const ByteBuffer& buffer) {
 
 class LoadFileChunkTest : public ::testing::Test {
   protected:
-    pak_test::ScratchDir scratch_;
+    test_support::ScratchDir scratch_;
     common::ScreenConsole screen_;
     common::ScopedConsole scoped_{screen_};
     ByteBuffer buffer_;
@@ -122,7 +122,7 @@ TEST_F(LoadFileChunkTest, MemberReachingPastTheEndReadsZerosThere) {
     // starts on that field and runs 6 bytes further.
     WriteFile("z.pak", Header(12, 64) + Entry("long", 72, 10));
     ASSERT_TRUE(s_LoadFileChunk("z.pak", "long", buffer_));
-    EXPECT_EQ(Contents(buffer_), pak_test::Le32(10) + std::string(6, '\0'));
+    EXPECT_EQ(Contents(buffer_), pak_bytes::Le32(10) + std::string(6, '\0'));
 }
 
 TEST_F(LoadFileChunkTest, ArchiveChecksUseTheLoadersPrefix) {
@@ -175,20 +175,20 @@ TEST_F(LoadFileChunkTest, FreeBufferEmptiesIt) {
 }
 
 TEST_F(LoadFileChunkTest, PlainFileOfFourGiBIsTooLarge) {
-    pak_test::WriteSparseFile("huge.tga", "start", std::uint64_t{1} << 32);
+    test_support::WriteSparseFile("huge.tga", "start", std::uint64_t{1} << 32);
     EXPECT_FALSE(s_LoadFileChunk("huge.tga", "", buffer_));
     EXPECT_EQ(screen_.Transcript(), "s_LoadFileChunk: 'huge.tga' is too large (4 GiB or more)\n");
 }
 
 TEST_F(LoadFileChunkTest, MemberTooLargeForMemoryFailsCleanly) {
-    if (pak_test::SANITIZED)
+    if (test_support::SANITIZED)
         GTEST_SKIP() << "the sanitizers need address space of their own";
     // 3 GiB, nearly all of it past the end of the file: the format allows it.
     WriteFile("big.pak", Header(12, 64) + Entry("big.tga", 12, 0xC0000000));
     WriteFile("held.bin", "the bytes held before");
     EXPECT_EXIT(
         {
-            pak_test::LimitAddressSpace(256 << 20);
+            test_support::LimitAddressSpace(256 << 20);
             const bool held = s_LoadFileChunk("held.bin", "", buffer_);
             const bool loaded = s_LoadFileChunk("big.pak", "big.tga", buffer_);
             const bool untouched = Contents(buffer_) == "the bytes held before";

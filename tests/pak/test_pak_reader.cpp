@@ -2,18 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "common/screen_console.h"
-#include "pak/pak_bytes.h"
 #include "pak/pak_reader.h"
-#include "pak/resource_limits.h"
-#include "pak/scratch_dir.h"
 #include "pak/validation_cases.h"
+#include "support/pak_bytes.h"
+#include "support/resource_limits.h"
+#include "support/scratch_dir.h"
 
 namespace pak {
 namespace {
 
-using pak_test::Entry;
-using pak_test::Header;
-using pak_test::WriteFile;
+using pak_bytes::Entry;
+using pak_bytes::Header;
+using test_support::WriteFile;
 
 constexpr std::string_view PREFIX = "s_LoadFileChunk: ";
 
@@ -24,7 +24,7 @@ class PakReaderTest : public ::testing::Test {
         return PakArchive::Open(name, PREFIX);
     }
 
-    pak_test::ScratchDir scratch_;
+    test_support::ScratchDir scratch_;
     common::ScreenConsole screen_;
     common::ScopedConsole scoped_{screen_};
 };
@@ -75,8 +75,8 @@ TEST_F(PakReaderTest, NameInAnotherCaseFindsTheSingleMatchOnly) {
 
 TEST_F(PakReaderTest, ArchiveReachingPositionTwoGiBIsRefused) {
     const std::string head = Header(12, 64) + Entry("a", 12, 0);
-    pak_test::WriteSparseFile("edge.pak", head, PAK_MAX_FILE_LENGTH);
-    pak_test::WriteSparseFile("huge.pak", head, PAK_MAX_FILE_LENGTH + 1);
+    test_support::WriteSparseFile("edge.pak", head, PAK_MAX_FILE_LENGTH);
+    test_support::WriteSparseFile("huge.pak", head, PAK_MAX_FILE_LENGTH + 1);
     EXPECT_TRUE(Open("edge.pak"));
     EXPECT_FALSE(Open("huge.pak"));
     EXPECT_EQ(
@@ -85,11 +85,11 @@ TEST_F(PakReaderTest, ArchiveReachingPositionTwoGiBIsRefused) {
 }
 
 TEST_F(PakReaderTest, NoFileHandleLeft) {
-    if (pak_test::SANITIZED)
+    if (test_support::SANITIZED)
         GTEST_SKIP() << "the sanitizers open files of their own";
     WriteFile("ok.pak", Header(12, 64) + Entry("a", 12, 0));
     {
-        const pak_test::NoFileHandles guard;
+        const test_support::NoFileHandles guard;
         EXPECT_FALSE(Open("ok.pak"));
     }
     EXPECT_EQ(screen_.Transcript(), "s_LoadFileChunk: No handle available\n");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pak/pak_bytes.h"
+#include "support/pak_bytes.h"
 
 namespace pak_test {
 
@@ -16,6 +16,8 @@ struct ValidationCase {
 };
 
 inline std::vector<ValidationCase> FailingArchives() {
+    using pak_bytes::Entry;
+    using pak_bytes::Header;
     const std::string entry = Entry("a", 12, 0);
     return {
         {"empty file", "", "PAK is NULL!"},

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/screen_console.h"
-#include "pak/scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "twinfold/shrink_pak.h"
 
 namespace twinfold {
@@ -53,14 +53,14 @@ int DescriptorsInto(const std::filesystem::path& folder) {
 // process ("Failed to mmap"): every fold left its mapping of the archive
 // behind. A fold must give back every mapping and every descriptor it takes.
 TEST(FuzzRegressionTest, AFoldLeavesNoMappingOrDescriptorBehind) {
-    const pak_test::ScratchDir scratch;
+    const test_support::ScratchDir scratch;
     common::ScreenConsole screen(0);
     const common::ScopedConsole scoped(screen);
     const std::string archive(std::begin(TWO_EQUAL_MEMBERS), std::end(TWO_EQUAL_MEMBERS));
     for (int run = 0; run < 3; ++run) {
-        pak_test::WriteFile("x.pak", archive);
+        test_support::WriteFile("x.pak", archive);
         ASSERT_EQ(p_ShrinkPAK("x.pak"), 0);
-        EXPECT_EQ(pak_test::ReadFile("x.pak")->size(), 12 + 2 + 128u);
+        EXPECT_EQ(test_support::ReadFile("x.pak")->size(), 12 + 2 + 128u);
     }
     const std::filesystem::path folder = std::filesystem::canonical(scratch.Path());
     EXPECT_EQ(MappingsInto(folder), 0);

@@ -8,24 +8,24 @@
 #include <vector>
 
 #include "common/screen_console.h"
-#include "pak/pak_bytes.h"
-#include "pak/resource_limits.h"
-#include "pak/scratch_dir.h"
 #include "pak/validation_cases.h"
+#include "support/pak_bytes.h"
+#include "support/resource_limits.h"
+#include "support/scratch_dir.h"
 #include "twinfold/shrink_pak.h"
 
 namespace twinfold {
 namespace {
 
 using namespace std::string_literals;
-using pak_test::Entry;
-using pak_test::FolderEntries;
-using pak_test::Header;
-using pak_test::Le32;
-using pak_test::MakePak;
-using pak_test::PakWithData;
-using pak_test::ReadFile;
-using pak_test::WriteFile;
+using pak_bytes::Entry;
+using pak_bytes::Header;
+using pak_bytes::Le32;
+using pak_bytes::MakePak;
+using pak_bytes::PakWithData;
+using test_support::FolderEntries;
+using test_support::ReadFile;
+using test_support::WriteFile;
 using Names = std::set<std::string>;
 
 class ShrinkPakTest : public ::testing::Test {
@@ -33,7 +33,7 @@ class ShrinkPakTest : public ::testing::Test {
     int Shrink(const std::string& name) { return p_ShrinkPAK(name); }
     std::string Printed() const { return screen_.Transcript(); }
 
-    pak_test::ScratchDir scratch_;
+    test_support::ScratchDir scratch_;
     common::ScreenConsole screen_{200, 50};
     common::ScopedConsole scoped_{screen_};
 };
@@ -102,7 +102,7 @@ std::vector<FoldCase> FoldCases() {
 TEST_F(ShrinkPakTest, FoldsIdenticalMembersIntoOneStoredCopy) {
     for (const FoldCase& c : FoldCases()) {
         SCOPED_TRACE(c.what);
-        const pak_test::ScratchDir folder;
+        const test_support::ScratchDir folder;
         const std::size_t before = Printed().size();
         WriteFile("in.pak", c.archive);
 
@@ -150,7 +150,7 @@ TEST_F(ShrinkPakTest, ReadOnlyArchiveIsRefused) {
     EXPECT_EQ(Shrink("ro.pak"), 1);
     EXPECT_EQ(Printed(), "p_ShrinkPAK: 'ro.pak' is read-only, left unchanged\n");
     EXPECT_EQ(ReadFile("ro.pak"), archive);
-    EXPECT_EQ(pak_test::PermissionBits("ro.pak"), 0444u);
+    EXPECT_EQ(test_support::PermissionBits("ro.pak"), 0444u);
     EXPECT_EQ(FolderEntries(), Names{"ro.pak"});
 }
 
@@ -160,7 +160,7 @@ TEST_F(ShrinkPakTest, NewArchiveKeepsThePermissionBits) {
         WriteFile("m.pak", MakePak({{"a", "same"}, {"b", "same"}}));
         ::chmod("m.pak", mode);
         EXPECT_EQ(Shrink("m.pak"), 0);
-        EXPECT_EQ(pak_test::PermissionBits("m.pak"), mode);
+        EXPECT_EQ(test_support::PermissionBits("m.pak"), mode);
         ::chmod("m.pak", 0600);
         EXPECT_EQ(ReadFile("m.pak"), PakWithData("same", {{"a", 12, 4}, {"b", 12, 4}}));
     }
@@ -200,7 +200,7 @@ TEST_F(ShrinkPakTest, FailedWriteLeavesTheArchiveAsItWas) {
     WriteFile("big.pak", archive);
     {
         // The new archive needs 12 + 600 + 192 bytes.
-        const pak_test::FileSizeLimit limit(500);
+        const test_support::FileSizeLimit limit(500);
         EXPECT_EQ(Shrink("big.pak"), 1);
     }
     EXPECT_EQ(Printed(),
@@ -236,7 +236,7 @@ TEST_F(ShrinkPakTest, ResultPastTwoGiBIsRefused) {
 
 TEST_F(ShrinkPakTest, ArchiveOfTwoGiBIsRefused) {
     const std::string head = Header(12, 128) + Entry("a", 12, 0) + Entry("b", 12, 0);
-    pak_test::WriteSparseFile("huge.pak", head, std::uint64_t{1} << 31);
+    test_support::WriteSparseFile("huge.pak", head, std::uint64_t{1} << 31);
     EXPECT_EQ(Shrink("huge.pak"), 1);
     EXPECT_EQ(Printed(),
               "p_ShrinkPAK: 'huge.pak' is too large (positions past 2 GiB are not supported)\n");
@@ -244,14 +244,14 @@ TEST_F(ShrinkPakTest, ArchiveOfTwoGiBIsRefused) {
 }
 
 TEST_F(ShrinkPakTest, ArchiveTooLargeForMemoryIsLeftAsItWas) {
-    if (pak_test::SANITIZED)
+    if (test_support::SANITIZED)
         GTEST_SKIP() << "the sanitizers need address space of their own";
     const std::string head = Header(12, 128) + Entry("a", 12, 0) + Entry("b", 12, 0);
     const std::uint64_t length = std::uint64_t{1} << 30;
-    pak_test::WriteSparseFile("big.pak", head, length);
+    test_support::WriteSparseFile("big.pak", head, length);
     EXPECT_EXIT(
         {
-            pak_test::LimitAddressSpace(256 << 20);
+            test_support::LimitAddressSpace(256 << 20);
             const bool failed = Shrink("big.pak") == 1;
             const bool said = Printed() == "p_ShrinkPAK: not enough memory to read 'big.pak'\n";
             std::_Exit(failed && said ? 0 : 1);

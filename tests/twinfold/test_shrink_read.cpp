@@ -7,8 +7,8 @@
 
 #include "common/console.h"
 #include "common/screen_console.h"
-#include "pak/pak_bytes.h"
-#include "pak/scratch_dir.h"
+#include "support/pak_bytes.h"
+#include "support/scratch_dir.h"
 #include "twinfold/archive_image.h"
 #include "twinfold/fold.h"
 #include "twinfold/shrink_pak.h"
@@ -17,11 +17,11 @@ namespace twinfold {
 namespace {
 
 using namespace std::string_literals;
-using pak_test::Entry;
-using pak_test::Header;
-using pak_test::MakePak;
-using pak_test::ReadFile;
-using pak_test::WriteFile;
+using pak_bytes::Entry;
+using pak_bytes::Header;
+using pak_bytes::MakePak;
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 std::string Text(std::span<const std::uint8_t> bytes) {
     return std::string(bytes.begin(), bytes.end());
@@ -61,7 +61,7 @@ class TruncatingConsole final : public common::Console {
 };
 
 TEST(ShrinkReadTest, ImageListsEveryEntryWithItsBytesAsTheFileHoldsThem) {
-    const pak_test::ScratchDir scratch;
+    const test_support::ScratchDir scratch;
     // "past" starts on the directory's last four bytes and runs 6 past them.
     const std::string archive = Header(15, 192) + "abc" + Entry("  First", 12, 3) +
                                 Entry("gap\0x"s, 13, 1) + Entry("past", 203, 10);
@@ -85,13 +85,13 @@ TEST(ShrinkReadTest, ImageListsEveryEntryWithItsBytesAsTheFileHoldsThem) {
 
     const PakChunk& past = image->chunks[2];
     EXPECT_EQ(past.Size, 10u);
-    EXPECT_EQ(Text(past.Data.stored), pak_test::Le32(10));
+    EXPECT_EQ(Text(past.Data.stored), pak_bytes::Le32(10));
     EXPECT_EQ(past.Data.ZeroTail(), 6u);
     EXPECT_FALSE(image->mapping->LostPages());
 }
 
 TEST(ShrinkReadTest, PagesLostToATruncationReadAsZerosAndAreReported) {
-    const pak_test::ScratchDir scratch;
+    const test_support::ScratchDir scratch;
     const std::string member(3 * 4096, 'm');
     WriteFile("t.pak", MakePak({{"a", member}, {"b", member}}));
     const std::optional<ArchiveImage> image = p_ReadArchive("t.pak");
@@ -114,7 +114,7 @@ struct ShrinkCase {
 class ShrinkDuringFoldTest : public testing::TestWithParam<ShrinkCase> {};
 
 TEST_P(ShrinkDuringFoldTest, ArchiveIsNotRewritten) {
-    const pak_test::ScratchDir scratch;
+    const test_support::ScratchDir scratch;
     const std::string archive = MakePak({{"a", GetParam().member_a}, {"b", GetParam().member_b}});
     WriteFile("t.pak", archive);
     TruncatingConsole console("t.pak", 4096);
@@ -129,7 +129,7 @@ TEST_P(ShrinkDuringFoldTest, ArchiveIsNotRewritten) {
         "Comparing 2files...\n"
         "p_ShrinkPAK: cannot read 't.pak': it shrank or could not be read while it was folded\n");
     EXPECT_EQ(ReadFile("t.pak"), archive.substr(0, 4096));
-    EXPECT_EQ(pak_test::FolderEntries(), std::set<std::string>{"t.pak"});
+    EXPECT_EQ(test_support::FolderEntries(), std::set<std::string>{"t.pak"});
 }
 
 // Members of one size are compared by the fold, which meets the lost pages;
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Members, ShrinkDuringFoldTest,
 // The temporary file's name is longer than the archive's; an archive whose
 // name is near the file system's limit still folds.
 TEST(ShrinkReadTest, ArchiveWithANameNearTheLimitFolds) {
-    const pak_test::ScratchDir scratch;
+    const test_support::ScratchDir scratch;
     const std::string name = std::string(251, 'n') + ".pak";
     WriteFile(name, MakePak({{"a", "same"}, {"b", "same"}}));
     common::ScreenConsole screen(0);
@@ -159,7 +159,7 @@ TEST(ShrinkReadTest, ArchiveWithANameNearTheLimitFolds) {
               "Comparing 2files...\nChunk[0]: \"a\" UNIQUE\nChunk[1]: \"b\" COPY\n");
     // Header, the one stored copy, then two directory entries.
     EXPECT_EQ(ReadFile(name)->size(), 12u + 4u + 2u * 64u);
-    EXPECT_EQ(pak_test::FolderEntries(), std::set<std::string>{name});
+    EXPECT_EQ(test_support::FolderEntries(), std::set<std::string>{name});
 }
 
 }  // namespace

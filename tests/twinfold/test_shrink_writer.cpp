@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/platform/file.h"
-#include "pak/pak_bytes.h"
-#include "pak/scratch_dir.h"
+#include "support/pak_bytes.h"
+#include "support/scratch_dir.h"
 #include "twinfold/gather_writer.h"
 
 namespace twinfold {
@@ -16,7 +16,7 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
 }
 
 TEST(ShrinkWriterTest, WritesEveryPieceInOrderAcrossManyCalls) {
-    const pak_test::ScratchDir scratch;
+    const test_support::ScratchDir scratch;
     std::optional<platform::File> file;
     ASSERT_EQ(platform::File::CreateOrTruncate("out.bin", file), 0);
 
@@ -42,13 +42,13 @@ TEST(ShrinkWriterTest, WritesEveryPieceInOrderAcrossManyCalls) {
     EXPECT_TRUE(writer.Flush());
     EXPECT_EQ(writer.Error(), 0);
     EXPECT_EQ(file->Close(), 0);
-    EXPECT_EQ(pak_test::ReadFile("out.bin"), expected);
+    EXPECT_EQ(test_support::ReadFile("out.bin"), expected);
 }
 
 TEST(ShrinkWriterTest, KeepsTheFirstFailure) {
-    const pak_test::ScratchDir scratch;
+    const test_support::ScratchDir scratch;
     // A file opened only for reading refuses every write.
-    pak_test::WriteFile("out.bin", "");
+    test_support::WriteFile("out.bin", "");
     std::optional<platform::File> file;
     ASSERT_EQ(platform::File::OpenForRead("out.bin", file), 0);
     const std::string text = "never written";
@@ -62,7 +62,7 @@ TEST(ShrinkWriterTest, KeepsTheFirstFailure) {
     writer.Append(Bytes(text));
     EXPECT_FALSE(writer.Flush());
     EXPECT_EQ(writer.Error(), refusal);
-    EXPECT_EQ(pak_test::ReadFile("out.bin"), "");
+    EXPECT_EQ(test_support::ReadFile("out.bin"), "");
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ std::vector<std::pair<std::string, Bytes>> GenerateTest::Templates(const std::st
             name += ".tga";
             if (name == left_out)
                 continue;
-            members.emplace_back(
-                name, TgaFile(part.width, part.height, level == 1 ? part.level1 : part.level2, 32));
+            members.emplace_back(name, TrueColor(part.width, part.height,
+                                                 level == 1 ? part.level1 : part.level2, 32));
         }
     }
     return members;
@@ -89,7 +89,7 @@ std::vector<std::pair<std::string, Bytes>> GenerateTest::Templates(const std::st
 void GenerateTest::WriteSkin() {
     for (const auto& [prefix, part] : SkinParts())
         WriteFile(std::string(prefix).append("red.tga"),
-                  TgaFile(part.width, part.height, part.base, 24));
+                  TrueColor(part.width, part.height, part.base, 24));
     WriteFile("woundmap.pak", PakFile(Templates("thug")));
 }
 

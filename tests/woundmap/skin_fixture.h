@@ -1,6 +1,6 @@
 #pragma once
 // A scratch folder that a test works in, and the small files woundmap reads
-// there: TGA images and a resource archive, assembled byte by byte.
+// there: TGA images and a resource archive.
 
 #include <gtest/gtest.h>
 
@@ -14,17 +14,13 @@
 #include <vector>
 
 #include "support/scratch_dir.h"
+#include "support/tga_bytes.h"
 
 namespace woundmap_test {
 
-using Bytes = std::vector<std::uint8_t>;
-// A x B pixels A << 24 | R << 16 | G << 8 | B, top row first.
-using Pixels = std::vector<std::uint32_t>;
-
-// An uncompressed true-colour TGA file of 24 or 32 bits per pixel, stored
-// bottom row first unless `top_first`.
-Bytes TgaFile(std::uint16_t width, std::uint16_t height, const Pixels& pixels, int depth,
-              bool top_first = false);
+using tga_bytes::Bytes;
+using tga_bytes::Pixels;
+using tga_bytes::TrueColor;
 
 // The 24-bit file woundmap writes for an image: header, bottom row first,
 // blue, green, red.

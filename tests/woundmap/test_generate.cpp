@@ -56,7 +56,7 @@ TEST_F(GenerateTest, NamesAreBuiltInLowerCaseAndFindFilesWithCapitals) {
         std::string base = prefix == "head_" ? "Head_RED.TGA" : prefix;
         if (prefix != "head_")
             base += "red.tga";
-        WriteFile(base, TgaFile(part.width, part.height, part.base, 24));
+        WriteFile(base, TrueColor(part.width, part.height, part.base, 24));
     }
     WriteFile("WoundMap.PAK", PakFile(Templates("thug")));
     SetOptions("  Red ", "THUG");
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Wrote 'body_redp2.tga'\nWrote 'legs_redp1.tga'\nWrote 'legs_redp2.tga'\n"},
         SkipCase{"image_that_does_not_decode",
                  [](GenerateTest&) {
-                     Bytes legs = TgaFile(2, 2, SkinParts().at("legs_").base, 24);
+                     Bytes legs = TrueColor(2, 2, SkinParts().at("legs_").base, 24);
                      legs[16] = 12;
                      GenerateTest::WriteFile("legs_red.tga", legs);
                  },
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GenerateTest, TemplateOfAnotherSizeIsNamedAndTheBaseWrittenAsItIs) {
     WriteSkin();
     auto members = Templates("thug", "models/actors/thug/legs_p2.tga");
-    members.emplace_back("models/actors/thug/legs_p2.tga", TgaFile(3, 1, {0xFFFFFFFF, 0, 0}, 32));
+    members.emplace_back("models/actors/thug/legs_p2.tga", TrueColor(3, 1, {0xFFFFFFFF, 0, 0}, 32));
     WriteFile("woundmap.pak", PakFile(members));
 
     EXPECT_EQ(Run(), common::EXIT_OK);

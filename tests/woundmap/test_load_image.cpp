@@ -53,10 +53,10 @@ TEST_P(LoadImageTest, LoadsOrSaysWhyAndKeepsTheImage) {
     EXPECT_EQ(image.Width(), c.loaded ? 3u : 1u);
 }
 
-const Bytes kBottomFirst = TgaFile(3, 2, kPicture, 32);
-const Bytes kTopFirst = TgaFile(3, 2, kPicture, 32, true);
+const Bytes kBottomFirst = TrueColor(3, 2, kPicture, 32);
+const Bytes kTopFirst = TrueColor(3, 2, kPicture, 32, true);
 const Bytes kBadType = [] {
-    Bytes file = TgaFile(3, 2, kPicture, 32);
+    Bytes file = TrueColor(3, 2, kPicture, 32);
     file[2] = 7;
     return file;
 }();

@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <fstream>
 
-namespace pak_test {
+namespace test_support {
 
 // The sanitizers reserve address space and open files of their own, so the
 // tests that take those away are skipped under them.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool SANITIZED = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
 inline constexpr bool SANITIZED = true;
 #else
 inline constexpr bool SANITIZED = false;
@@ -55,15 +55,16 @@ class FileSizeLimit : public SoftLimit {
 };
 
 // For the child of a death test: caps the address space at what the process
-// uses now plus `headroom`, for good.
-inline void LimitAddressSpace(std::uint64_t headroom) {
+// uses now plus `headroom`, for good. False when the cap could not be set.
+inline bool LimitAddressSpace(std::uint64_t headroom) {
     std::ifstream statm("/proc/self/statm");
     std::uint64_t pages = 0;
-    statm >> pages;
+    if (!(statm >> pages))
+        return false;
     const std::uint64_t limit =
         pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) + headroom;
     const rlimit capped{limit, limit};
-    ::setrlimit(RLIMIT_AS, &capped);
+    return ::setrlimit(RLIMIT_AS, &capped) == 0;
 }
 
-}  // namespace pak_test
+}  // namespace test_support

@@ -1,14 +1,25 @@
 #pragma once
-// Builders of PAK archive bytes for tests, written from the file layout
-// (12-byte header, 64-byte entries, little-endian fields) independently of
-// the code under test. Archives are held in std::string, one char per byte.
+// Builders of PAK archive bytes for the tests, benchmarks and fuzz targets,
+// written from the file layout (12-byte header, 64-byte entries,
+// little-endian fields) independently of the programs' code, which the tests
+// hold to these bytes. Archives are held in std::string, one char per byte;
+// AsBytes gives the same bytes as a vector.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace pak_test {
+namespace pak_bytes {
+
+inline std::vector<std::uint8_t> AsBytes(std::string_view bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+inline std::string AsText(std::span<const std::uint8_t> bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 inline std::string Le32(std::uint32_t value) {
     std::string bytes(4, '\0');
@@ -72,4 +83,4 @@ inline std::string MakePak(const std::vector<Member>& members) {
     return PakWithData(data, entries);
 }
 
-}  // namespace pak_test
+}  // namespace pak_bytes
