@@ -58,6 +58,34 @@ int AwaitAnswer(const std::vector<char>& keys) {
     }
 }
 
+// The text of answer number `answer` (from 1) of the normalised choices.
+std::string_view AnswerText(const std::string& normalised, int answer) {
+    std::string_view rest(normalised);
+    for (int i = 1; i < answer && !rest.empty(); ++i)
+        rest.remove_prefix(rest.find('/') + 1);
+    return rest.substr(0, rest.find('/'));
+}
+
+// On a terminal the answered prompt is wiped, so that the next line takes
+// its place. In a log (output that is no terminal: a pipe, a file) a wipe
+// would only hide what was asked, so the question stays, followed by its
+// answer and a line end.
+void CloseAnsweredPrompt(int row, int column, std::string_view question,
+                         const std::string& normalised, int answer) {
+    if (u_ConsoleWidth() == 0) {
+        std::string answered;
+        if (answer != 0) {
+            answered += ' ';
+            answered += AnswerText(normalised, answer);
+        }
+        u_PrintLine(answered);
+        return;
+    }
+    u_MoveCursor(row, column);
+    u_Print(u_Blanks(static_cast<int>(question.size() + normalised.size() + 4)), false);
+    u_MoveCursor(row, column);
+}
+
 std::string Quoted(const std::string& file_name) {
     std::string quoted = "\"";
     quoted += file_name;
@@ -72,7 +100,7 @@ void DeleteFile(const std::string& file_name) {
 
 }  // namespace
 
-int u_AskChoice(std::string_view question, std::string_view choices) {
+int u_AskChoice(std::string_view question, std::string_view choices, int answer_at_end) {
     const int column = u_CursorColumn();
     const int row = u_CursorRow();
     const std::string normalised = NormaliseChoices(choices);
@@ -85,11 +113,11 @@ int u_AskChoice(std::string_view question, std::string_view choices) {
     u_MoveCursor(row, column);
     u_Print(prompt, false);
 
-    const int answer = AwaitAnswer(keys);
+    int answer = AwaitAnswer(keys);
+    if (answer == 0 && answer_at_end >= 1 && answer_at_end <= static_cast<int>(keys.size()))
+        answer = answer_at_end;
 
-    u_MoveCursor(row, column);
-    u_Print(u_Blanks(static_cast<int>(question.size() + normalised.size() + 4)), false);
-    u_MoveCursor(row, column);
+    CloseAnsweredPrompt(row, column, question, normalised, answer);
     return answer;
 }
 
@@ -109,7 +137,8 @@ bool u_ConfirmReplace(const std::string& file_name, int* flags, int mask) {
 
     std::string question = Quoted(file_name);
     question += " already exists, replace";
-    switch (u_AskChoice(question, "Yes/No/Always")) {
+    constexpr int kNo = 2;
+    switch (u_AskChoice(question, "Yes/No/Always", kNo)) {
         case 1:
             DeleteFile(file_name);
             return true;
@@ -118,7 +147,7 @@ bool u_ConfirmReplace(const std::string& file_name, int* flags, int mask) {
                 *flags |= mask;
             DeleteFile(file_name);
             return true;
-        default:  // No, or no answer can come
+        default:  // No; also the answer when input ends
             return false;
     }
 }

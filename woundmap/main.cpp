@@ -1,3 +1,4 @@
+#include "common/broken_pipe.h"
 #include "common/option_table.h"
 #include "common/process_args.h"
 #include "common/tool_exit.h"
@@ -5,6 +6,7 @@
 #include "woundmap/skin_job.h"
 
 int main(int argc, char** argv) {
+    common::u_IgnoreBrokenPipe();
     common::u_SetProcessArgs(argc, argv);
     // Outlives the option table, whose handlers are bound to it.
     woundmap::SkinJob job;

@@ -156,6 +156,19 @@ class WoundmapTest(SkinTestCase):
         os.rename(self.path("WoundMap.PAK"), self.path("woundmap.pak"))
         self.assert_damaged(OUTPUTS)
 
+    def test_output_to_a_closed_pipe_does_not_stop_the_work(self):
+        # As in "woundmap ... | head -1": the reader is gone before the end.
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            result = subprocess.run([harness.program("woundmap"), "-Suffix", "red", "-Model",
+                                     "thug"], cwd=self.dir, stdin=subprocess.DEVNULL,
+                                    stdout=write_end, stderr=write_end, timeout=60)
+        finally:
+            os.close(write_end)
+        self.assertEqual(result.returncode, 0)
+        self.assert_damaged(OUTPUTS)
+
     def test_missing_options_end_with_255_before_any_file_is_touched(self):
         cases = [
             (["-Replace"], "Suffix unspecified"),
@@ -179,15 +192,18 @@ class ReplaceTest(SkinTestCase):
 
     def test_answers(self):
         cases = [
-            # keys typed, extra arguments, files asked about, files left as they were
-            ("closed input is No", None, [], self.EXISTING, self.EXISTING),
-            ("No", b"nN", [], self.EXISTING, self.EXISTING),
-            ("Yes", b"yY", [], self.EXISTING, []),
-            ("Always at the first question", b"a", [], self.EXISTING[:1], []),
-            ("keys that answer nothing", b"x\x1b[B?yn", [], self.EXISTING, ["body_redp2.tga"]),
+            # keys typed, extra arguments, the answer shown for each file asked
+            # about, files left as they were
+            ("closed input is No", None, [], ["No", "No"], self.EXISTING),
+            ("input that ends before the second answer", b"y", [], ["Yes", "No"],
+             self.EXISTING[1:]),
+            ("No", b"nN", [], ["No", "No"], self.EXISTING),
+            ("Yes", b"yY", [], ["Yes", "Yes"], []),
+            ("Always at the first question", b"a", [], ["Always"], []),
+            ("keys that answer nothing", b"x\x1b[B?yn", [], ["Yes", "No"], ["body_redp2.tga"]),
             ("-Replace", None, ["-Replace"], [], []),
         ]
-        for what, keys, extra, asked, unchanged in cases:
+        for what, keys, extra, answers, unchanged in cases:
             with self.subTest(case=what):
                 self.clear_outputs()
                 for name in self.EXISTING:
@@ -195,10 +211,17 @@ class ReplaceTest(SkinTestCase):
                 status, out = self.woundmap("-Suffix", "red", "-Model", "thug", *extra,
                                             keys=keys)
                 self.assertEqual(status, 0)
-                for name in self.EXISTING:
-                    self.assertEqual(prompt(name) in out, name in asked, name)
+                # Off a terminal each answered question stays on its line,
+                # with the answer after it, so that a log shows what was kept.
+                answered = dict(zip(self.EXISTING, answers))
+                expected = []
+                for name in OUTPUTS:
+                    if name in answered:
+                        expected.append(prompt(name).decode() + " " + answered[name])
+                    if name not in unchanged:
+                        expected += wrote(name)
+                self.assertEqual(screen_lines(out), expected)
                 replaced = [n for n in OUTPUTS if n not in unchanged]
-                self.assertEqual(screen_lines(out), wrote(*replaced))
                 for name in unchanged:
                     self.assertEqual(self.read(name), OLD, name)
                 self.assert_damaged(replaced)

@@ -8,6 +8,7 @@ import re
 import select
 import struct
 import subprocess
+import sys
 import termios
 import time
 
@@ -62,13 +63,13 @@ def render(output):
 class PtyWoundmap:
     """woundmap on the slave side of a fresh pseudo-terminal."""
 
-    def __init__(self, cwd, *args):
+    def __init__(self, cwd, *args, launcher=(), pass_fds=()):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         self.output = b""
-        self.proc = subprocess.Popen([harness.program("woundmap"), *args], cwd=cwd,
+        self.proc = subprocess.Popen([*launcher, harness.program("woundmap"), *args], cwd=cwd,
                                      stdin=self.slave, stdout=self.slave, stderr=self.slave,
-                                     start_new_session=True)
+                                     start_new_session=True, pass_fds=pass_fds)
 
     def read_until(self, marker, timeout=20):
         deadline = time.monotonic() + timeout
@@ -98,6 +99,45 @@ class PtyWoundmap:
             self.proc.wait(timeout=10)
         os.close(self.master)
         os.close(self.slave)
+
+
+# A shell's job control in a few lines: takes the terminal as its own, runs
+# the program as a foreground job in a process group of its own, says on the
+# report pipe when the job stops, continues it in the foreground when asked
+# on the command pipe, and reports the exit status.
+JOB_SHELL = r"""
+import fcntl, os, signal, sys, termios
+report, command, program = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
+fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+go_r, go_w = os.pipe()
+pid = os.fork()
+if pid == 0:
+    os.setpgid(0, 0)
+    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+    os.read(go_r, 1)
+    os.execv(program[0], program)
+os.setpgid(pid, pid)
+os.tcsetpgrp(0, pid)
+os.write(go_w, b"g")
+while True:
+    _, status = os.waitpid(pid, os.WUNTRACED)
+    if os.WIFSTOPPED(status):
+        os.tcsetpgrp(0, os.getpgrp())
+        os.write(report, b"stopped\n")
+        os.read(command, 1)
+        os.tcsetpgrp(0, pid)
+        os.killpg(pid, signal.SIGCONT)
+    else:
+        os.write(report, b"exit %d\n" % os.waitstatus_to_exitcode(status))
+        break
+"""
+
+
+def key_mode(fd):
+    """Whether the terminal is in single-key mode: no line editing, no echo."""
+    lflag = termios.tcgetattr(fd)[3]
+    return not lflag & (termios.ICANON | termios.ECHO)
 
 
 def joke_row(rows):
@@ -180,6 +220,57 @@ class WoundmapPromptTest(harness.ScratchTestCase):
                          [f"Wrote '{p}redp{level}.tga'" for p in SIZES for level in (1, 2)])
         for name in ("head_redp1.tga", "body_redp1.tga", "legs_redp2.tga"):
             self.assertNotEqual(self.read(name), self.old, name)
+
+
+class WoundmapStopTest(harness.ScratchTestCase):
+    """Ctrl-Z at the question, under a shell's job control."""
+
+    def setUp(self):
+        super().setUp()
+        for prefix in SIZES:
+            self.write(f"{prefix}red.tga", base_file(prefix))
+        self.write("woundmap.pak", archive())
+        self.write("head_redp1.tga", b"an old damaged skin")
+
+    def read_report(self, report, timeout=20):
+        line = b""
+        deadline = time.monotonic() + timeout
+        while not line.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            self.assertGreater(left, 0, f"no report from the job shell; so far {line!r}")
+            if select.select([report], [], [], left)[0]:
+                line += os.read(report, 1)
+        return line.decode().strip()
+
+    def test_ctrl_z_gives_the_terminal_back_and_fg_takes_key_mode_again(self):
+        report_r, report_w = os.pipe()
+        command_r, command_w = os.pipe()
+        for fd in (report_r, report_w, command_r, command_w):
+            self.addCleanup(os.close, fd)
+        tool = PtyWoundmap(self.dir, "-Suffix", "red", "-Model", "thug",
+                           launcher=(sys.executable, "-c", JOB_SHELL, str(report_w),
+                                     str(command_r)),
+                           pass_fds=(report_w, command_r))
+        self.addCleanup(tool.close)
+        tool.read_until(prompt("head_redp1.tga").encode())
+        tool.settle()
+        self.assertTrue(key_mode(tool.slave), "the prompt waits in single-key mode")
+
+        tool.type(b"\x1a")  # Ctrl-Z
+        self.assertEqual(self.read_report(report_r), "stopped")
+        self.assertFalse(key_mode(tool.slave), "the stopped job left the terminal as it was")
+
+        os.write(command_w, b"c")  # fg
+        deadline = time.monotonic() + 20
+        while not key_mode(tool.slave):
+            self.assertLess(time.monotonic(), deadline, "key mode not taken back after fg")
+            time.sleep(0.05)
+        tool.type(b"n")  # one key, no Enter
+        self.assertEqual(self.read_report(report_r), "exit 0")
+        tool.settle(quiet=0.1)
+        self.assertFalse(key_mode(tool.slave), "the mode is restored at the end")
+        self.assertEqual(self.read("head_redp1.tga"), b"an old damaged skin")
+        self.assertIn(b"Wrote 'legs_redp2.tga'", tool.output)
 
 
 if __name__ == "__main__":

@@ -13,8 +13,9 @@ namespace {
 constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr char kResetAttributes[] = "\x1b[0m";
 
-// Read by the signal handler; the fds are -1 when there is nothing to undo.
+// Read by the signal handlers; the fds are -1 when there is nothing to undo.
 termios g_saved_mode{};
+termios g_key_mode{};
 volatile std::sig_atomic_t g_mode_fd = -1;
 volatile std::sig_atomic_t g_color_fd = -1;
 
@@ -29,6 +30,70 @@ extern "C" void RestoreTerminalOnSignal(int signal_number) {
     // SA_RESETHAND has put the default action back: the signal ends the
     // process as it would have without us.
     std::raise(signal_number);
+}
+
+// The key mode is only taken back while the process owns the terminal: a
+// job continued in the background would be stopped again by the attempt.
+void TakeKeyModeBack() {
+    const int mode_fd = g_mode_fd;
+    if (mode_fd >= 0 && tcgetpgrp(mode_fd) == getpgrp())
+        tcsetattr(mode_fd, TCSANOW, &g_key_mode);
+}
+
+extern "C" void TakeKeyModeBackOnContinue(int) {
+    const int saved_errno = errno;
+    TakeKeyModeBack();
+    errno = saved_errno;
+}
+
+void CatchStop();
+
+// Ctrl-Z at a prompt: the shell gets its terminal back as it was, then the
+// process stops as it would have; once it runs again the prompt is in key
+// mode again. (Where the stop cannot happen, in an orphaned process group,
+// the key mode comes back at once.)
+extern "C" void StopWithTerminalRestored(int signal_number) {
+    const int saved_errno = errno;
+    const int mode_fd = g_mode_fd;
+    if (mode_fd >= 0)
+        tcsetattr(mode_fd, TCSANOW, &g_saved_mode);
+    std::signal(signal_number, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, signal_number);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    std::raise(signal_number);
+    // Running again.
+    CatchStop();
+    TakeKeyModeBack();
+    errno = saved_errno;
+}
+
+void CatchStop() {
+    struct sigaction action {};
+    action.sa_handler = StopWithTerminalRestored;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, nullptr);
+}
+
+bool IsDefaultAction(int signal_number) {
+    struct sigaction previous {};
+    return sigaction(signal_number, nullptr, &previous) == 0 &&
+           (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_DFL;
+}
+
+// SIGTSTP is caught only where it would stop the process; SIGCONT's default
+// does nothing visible, so catching it changes nothing else.
+void InstallStopHandlers() {
+    if (IsDefaultAction(SIGTSTP))
+        CatchStop();
+    if (IsDefaultAction(SIGCONT)) {
+        struct sigaction action {};
+        action.sa_handler = TakeKeyModeBackOnContinue;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGCONT, &action, nullptr);
+    }
 }
 
 void InstallRestoreHandlers() {
@@ -72,17 +137,20 @@ RawInputMode::RawInputMode(int fd) {
     if (tcgetattr(fd, &saved) != 0)
         return;
     InstallRestoreHandlers();
-
-    g_saved_mode = saved;
-    // The saved mode must be complete before the handler may look at it.
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    g_mode_fd = fd;
+    static const bool stop_handlers = (InstallStopHandlers(), true);
+    (void)stop_handlers;
 
     termios raw = saved;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_lflag |= ISIG;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    g_saved_mode = saved;
+    g_key_mode = raw;
+    // The saved mode must be complete before the handler may look at it.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g_mode_fd = fd;
+
     if (SetMode(fd, raw) != 0) {
         g_mode_fd = -1;
         return;

@@ -5,6 +5,9 @@
 // for SIGINT, SIGTERM, SIGHUP and SIGQUIT put both back and then end the
 // process with the signal's default action, so that a Ctrl-C during a prompt
 // leaves the user's terminal echoing, line-buffered and in its own colours.
+// Ctrl-Z (SIGTSTP) while a key is awaited puts the saved mode back before the
+// process stops, and SIGCONT takes the single-key mode back, so that after
+// "fg" the prompt still answers to one key.
 // The handlers are installed the first time either is needed, and only for
 // signals whose action is still the default (an ignored SIGHUP under nohup
 // stays ignored).
