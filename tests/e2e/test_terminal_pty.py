@@ -187,8 +187,10 @@ class TerminalConsoleTest(harness.ScratchTestCase):
                                         timeout=10)
                 self.assertEqual((result.returncode, result.stdout), (0, b"ended\n"))
 
+        # Off a terminal the question stays on its line; with no answer to
+        # show, only the line end follows it.
         self.assertEqual(self.run_tool("console_probe", "ask", "Go on", "", timeout=10),
-                         (0, b"Go on? [Yes/No]\r" + b" " * 16 + b"\ranswer 0\n"))
+                         (0, b"Go on? [Yes/No]\nanswer 0\n"))
 
     def test_piped_input_is_one_key_per_byte(self):
         result = subprocess.run([harness.program("console_probe"), "keys", "9"], cwd=self.dir,
