@@ -12,6 +12,7 @@
 #include "common/replace_flags.h"
 #include "imaging/blend.h"
 #include "imaging/image_buffer.h"
+#include "imaging/resample.h"
 #include "imaging/tga_encode.h"
 #include "woundmap/load_image.h"
 #include "woundmap/skin_names.h"
@@ -49,7 +50,7 @@ std::string SizeText(const imaging::ImageBuffer& image) {
 }
 
 // The blend refuses a template of another size, so the output is the bare
-// base; the user is told before it is written.
+// base; the user is told before it is written, and how to have it fitted.
 void ReportSizeMismatch(const std::string& template_name, const BodyPart& part,
                         const WorkingImages& images) {
     std::string line = "Template '";
@@ -60,12 +61,38 @@ void ReportSizeMismatch(const std::string& template_name, const BodyPart& part,
     line += part.base_name;
     line += "' is ";
     line += SizeText(images.base);
-    line += ": written without damage";
+    line += ": written without damage (use -Fit to scale it)";
+    common::u_PrintLine(line);
+}
+
+void ReportScaled(const std::string& template_name, const std::string& from_size,
+                  const imaging::ImageBuffer& base) {
+    std::string line = "Template '";
+    line += template_name;
+    line += "' scaled from ";
+    line += from_size;
+    line += " to ";
+    line += SizeText(base);
     common::u_PrintLine(line);
 }
 
 bool SameSize(const imaging::ImageBuffer& a, const imaging::ImageBuffer& b) {
     return a.Width() == b.Width() && a.Height() == b.Height();
+}
+
+// How the template came to be laid over the base.
+enum class Fitting { SAME_SIZE, SCALED, MISMATCHED, NO_MEMORY };
+
+// With -Fit, a template of another size is scaled to the base's size.
+Fitting FitTemplate(const SkinRun& run, WorkingImages& images) {
+    if (SameSize(images.damage, images.base))
+        return Fitting::SAME_SIZE;
+    if (!run.job.FitTemplates)
+        return Fitting::MISMATCHED;
+    if (!imaging::s_ResampleImage(images.damage, images.damage, images.base.Width(),
+                                  images.base.Height()))
+        return Fitting::NO_MEMORY;
+    return Fitting::SCALED;
 }
 
 // The confirmation has already removed an old file it was allowed to; this
@@ -104,17 +131,24 @@ Outcome MakeLevel(SkinRun& run, const BodyPart& part, int level, WorkingImages& 
     const std::string template_name = TemplateName(*run.job.ModelName, part.prefix, level);
     if (!s_LoadImage(true, template_name, images.damage))
         return Outcome::SKIPPED;
+    const std::string template_size = SizeText(images.damage);
+    const Fitting fitting = FitTemplate(run, images);
+    if (fitting == Fitting::NO_MEMORY) {
+        common::u_PrintLine("Not enough memory to scale template '" + template_name + "'");
+        return Outcome::FAILED;
+    }
     if (!imaging::s_CopyImage(images.base, images.work))
         return Outcome::FAILED;
-    const bool fits = SameSize(images.damage, images.base);
     imaging::s_BlendImage(images.work, images.damage, 0, 0);
 
     const std::string output_name = OutputName(part.prefix, *run.job.SkinSuffix, level);
     if (!common::u_ConfirmReplace(output_name, &run.replace_flags, common::REPLACE_ALWAYS))
         return Outcome::SKIPPED;
     RemoveOldOutput(output_name);
-    if (!fits)
+    if (fitting == Fitting::MISMATCHED)
         ReportSizeMismatch(template_name, part, images);
+    if (fitting == Fitting::SCALED)
+        ReportScaled(template_name, template_size, images.base);
     return WriteOutput(output_name, images.work);
 }
 

@@ -11,6 +11,7 @@ namespace {
 // back as the number.
 static_assert(common::REPLACE_ALWAYS == 4096);
 constexpr const char* REPLACE_FLAG_SPEC = "4096";
+constexpr const char* FIT_FLAG_SPEC = "1";
 
 void StoreCleaned(std::span<const std::string> params, std::optional<std::string>& stored) {
     const std::string cleaned =
@@ -42,6 +43,8 @@ void s_RegisterOptions(SkinJob& job) {
         "model", "Model name (bitch|thug|runt)", false);
     common::u_AddOption("-Replace", &job.ReplaceFlags, REPLACE_FLAG_SPEC,
                         "Always replace existing files", false);
+    common::u_AddOption("-Fit", &job.FitTemplates, FIT_FLAG_SPEC,
+                        "Scale templates to the size of the base image", false);
 }
 
 }  // namespace woundmap

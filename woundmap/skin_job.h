@@ -15,6 +15,8 @@ struct SkinJob {
     std::optional<std::string> ModelName;
     // "-Replace" ORs in REPLACE_ALWAYS; so does the answer Always later on.
     int ReplaceFlags = 0;
+    // "-Fit" sets it: templates of another size are scaled to the base's.
+    int FitTemplates = 0;
 };
 
 }  // namespace woundmap

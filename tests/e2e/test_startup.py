@@ -31,7 +31,8 @@ WOUNDMAP_SYNTAX = (b"Syntax: WOUNDMAP.EXE [Commands]\n"
                    b"\n"
                    b"   -Suffix <source> Skin suffix (the part after the underscore)\n"
                    b"   -Model <model>   Model name (bitch|thug|runt)\n"
-                   b"   -Replace         Always replace existing files\n")
+                   b"   -Replace         Always replace existing files\n"
+                   b"   -Fit             Scale templates to the size of the base image\n")
 TWINFOLD_SYNTAX = (b"Syntax: TWINFOLD.EXE [Commands]\n"
                    b"\n"
                    b"   -Source <source> Source PAK file\n")
@@ -143,7 +144,7 @@ class TerminalStartupTest(harness.ScratchTestCase):
 
     def test_syntax_screen_waits_for_a_key(self):
         process, master = self.start("woundmap")
-        out = self.read_until(master, process, marker=b"Always replace existing files")
+        out = self.read_until(master, process, marker=b"Scale templates to the size of the base image")
         self.assertIn(b"Syntax: WOUNDMAP.EXE [Commands]", out)
         time.sleep(0.5)
         self.assertIsNone(process.poll(), "the screen must stay until a key is pressed")
@@ -151,7 +152,8 @@ class TerminalStartupTest(harness.ScratchTestCase):
         self.assertEqual(process.wait(timeout=20), PARSE_FAILED)
 
     def test_help_shows_the_syntax_screen_without_waiting(self):
-        for tool, last_line in (("woundmap", b"   -Replace\x1b[21GAlways replace existing files"),
+        for tool, last_line in (("woundmap",
+                                 b"   -Fit\x1b[21GScale templates to the size of the base image"),
                                 ("twinfold", b"   -Source <source>\x1b[21GSource PAK file")):
             with self.subTest(tool=tool):
                 process, master = self.start(tool, "--help")

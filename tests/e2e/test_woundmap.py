@@ -141,7 +141,7 @@ class WoundmapTest(SkinTestCase):
         self.assertEqual(screen_lines(out)[:3], [
             "Wrote 'head_redp1.tga'",
             "Template 'models/actors/thug/head_p2.tga' is 5x3 but 'head_red.tga' is 4x3: "
-            "written without damage",
+            "written without damage (use -Fit to scale it)",
             "Wrote 'head_redp2.tga'"])
         self.assertEqual(status, 0)
         self.assertEqual(self.read("head_redp2.tga"), plain_copy(Tga(self.read("head_red.tga"))))

@@ -153,7 +153,7 @@ TEST_F(GenerateTest, TemplateOfAnotherSizeIsNamedAndTheBaseWrittenAsItIs) {
               WroteLines({"head_redp1.tga", "head_redp2.tga", "body_redp1.tga", "body_redp2.tga",
                           "legs_redp1.tga"}) +
                   "Template 'models/actors/thug/legs_p2.tga' is 3x1 but 'legs_red.tga' is 2x2: "
-                  "written without damage\nWrote 'legs_redp2.tga'\n");
+                  "written without damage (use -Fit to scale it)\nWrote 'legs_redp2.tga'\n");
     EXPECT_EQ(ReadFile("legs_redp2.tga"), UndamagedFile(SkinParts().at("legs_")));
 }
 

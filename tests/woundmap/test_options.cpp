@@ -52,10 +52,10 @@ class WoundmapFrontEndTest : public ::testing::Test {
     common::ScopedConsole scoped_{screen_};
 };
 
-TEST_F(WoundmapFrontEndTest, RegistersThreeOptionsInOrderBoundToTheJob) {
+TEST_F(WoundmapFrontEndTest, RegistersFourOptionsInOrderBoundToTheJob) {
     s_RegisterOptions(job_);
     const common::OptionTable& table = u_GetOptionTable();
-    ASSERT_EQ(table.size(), 3u);
+    ASSERT_EQ(table.size(), 4u);
 
     EXPECT_EQ(table[0].name, "-Suffix");
     EXPECT_EQ(table[0].abbreviation, "-S");
@@ -80,6 +80,13 @@ TEST_F(WoundmapFrontEndTest, RegistersThreeOptionsInOrderBoundToTheJob) {
     EXPECT_EQ(table[2].description, "Always replace existing files");
     EXPECT_EQ(std::get<int*>(table[2].target), &job_.ReplaceFlags);
 
+    EXPECT_EQ(table[3].name, "-Fit");
+    EXPECT_EQ(table[3].abbreviation, "-F");
+    EXPECT_TRUE(table[3].IsFlag());
+    EXPECT_NE(table[3].count_or_value, 0);
+    EXPECT_EQ(table[3].description, "Scale templates to the size of the base image");
+    EXPECT_EQ(std::get<int*>(table[3].target), &job_.FitTemplates);
+
     for (const OptionEntry& entry : table)
         EXPECT_FALSE(entry.IsRepeatable()) << entry.name;
 }
@@ -93,7 +100,8 @@ TEST_F(WoundmapFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
     EXPECT_EQ(wide.Line(8), "   -Suffix <source> Skin suffix (the part after the underscore)");
     EXPECT_EQ(wide.Line(9), "   -Model <model>   Model name (bitch|thug|runt)");
     EXPECT_EQ(wide.Line(10), "   -Replace         Always replace existing files");
-    EXPECT_EQ(wide.Line(11), "");
+    EXPECT_EQ(wide.Line(11), "   -Fit             Scale templates to the size of the base image");
+    EXPECT_EQ(wide.Line(12), "");
     const std::string& colored = wide.ColoredTranscript();
     EXPECT_NE(colored.find("{7}   {15}-{15}S{7}u{7}f{7}f{7}i{7}x{8} <source>{7}{15}Skin suffix"),
               std::string::npos);
@@ -101,8 +109,10 @@ TEST_F(WoundmapFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
               std::string::npos);
     EXPECT_NE(colored.find("{7}   {15}-{15}R{7}e{7}p{7}l{7}a{7}c{7}e{7}{15}Always replace"),
               std::string::npos);
+    EXPECT_NE(colored.find("{7}   {15}-{15}F{7}i{7}t{7}{15}Scale templates"), std::string::npos);
     EXPECT_EQ(wide.ColorAt(8, 21), 15);
     EXPECT_EQ(wide.ColorAt(10, 20), -1);  // passed over by the tab
+    EXPECT_EQ(wide.ColorAt(11, 21), 15);
     EXPECT_EQ(wide.CurrentColor(), 7);
     EXPECT_EQ(wide.WaitCount(), 1);
 }
