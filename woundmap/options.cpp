@@ -1,5 +1,7 @@
 #include "woundmap/options.h"
 
+#include <string_view>
+
 #include "common/ascii_text.h"
 #include "common/option_table.h"
 #include "common/replace_flags.h"
@@ -13,25 +15,36 @@ static_assert(common::REPLACE_ALWAYS == 4096);
 constexpr const char* REPLACE_FLAG_SPEC = "4096";
 constexpr const char* FIT_FLAG_SPEC = "1";
 
-void StoreCleaned(std::span<const std::string> params, std::optional<std::string>& stored) {
+// The handlers' verdict on a value that cannot be used; the parser then
+// names the option and the run ends before any file is touched.
+constexpr int VALUE_INVALID = 1;
+
+// The values become parts of file names in the current folder; a folder
+// separator in one would reach other folders ("-Suffix /../../x").
+bool HasFolderSeparator(std::string_view value) {
+    return value.find_first_of("/\\") != std::string_view::npos;
+}
+
+int StoreCleaned(std::span<const std::string> params, std::optional<std::string>& stored) {
     const std::string cleaned =
         common::u_LowerAscii(common::u_TrimBlanks(params.empty() ? "" : params[0]));
+    if (HasFolderSeparator(cleaned))
+        return VALUE_INVALID;
     if (cleaned.empty())
         stored.reset();
     else
         stored = cleaned;
+    return 0;
 }
 
 }  // namespace
 
 int s_SetSuffix(SkinJob& job, std::span<const std::string> params) {
-    StoreCleaned(params, job.SkinSuffix);
-    return 0;
+    return StoreCleaned(params, job.SkinSuffix);
 }
 
 int s_SetModel(SkinJob& job, std::span<const std::string> params) {
-    StoreCleaned(params, job.ModelName);
-    return 0;
+    return StoreCleaned(params, job.ModelName);
 }
 
 void s_RegisterOptions(SkinJob& job) {

@@ -10,7 +10,9 @@
 namespace woundmap {
 
 // Option handlers: store parameter 1 trimmed of blanks and lowered (A-Z),
-// or none when that leaves nothing. Every value is accepted (result 0).
+// or none when that leaves nothing, and return 0. A value holding '/' or
+// '\' would name a file in another folder: it is refused (non-zero) and
+// nothing is stored.
 int s_SetSuffix(SkinJob& job, std::span<const std::string> params);
 int s_SetModel(SkinJob& job, std::span<const std::string> params);
 

@@ -175,6 +175,9 @@ class WoundmapTest(SkinTestCase):
             (["-Suffix", "   ", "-Model", "thug"], "Suffix unspecified"),
             (["-Model", "thug"], "Suffix unspecified"),
             (["-Suffix", "red"], "Model unspecified"),
+            # A folder separator would reach outside the current folder.
+            (["-Suffix", "/../../x", "-Model", "thug"], "-Suffix, value unknown/invalid"),
+            (["-Suffix", "red", "-Model", "..\\thug"], "-Model, value unknown/invalid"),
         ]
         before = sorted(os.listdir(self.dir))
         for args, message in cases:

@@ -144,6 +144,26 @@ INSTANTIATE_TEST_SUITE_P(
                       HandlerCase{"nobody", "nobody"}, HandlerCase{"   ", std::nullopt},
                       HandlerCase{"", std::nullopt}));
 
+// A folder separator anywhere in the value would let the names built from
+// it reach other folders.
+class FolderSeparatorTest : public WoundmapFrontEndTest,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FolderSeparatorTest, HandlersRefuseTheValueAndKeepTheOldOne) {
+    const std::vector<std::string> earlier{"old"};
+    const std::vector<std::string> params{GetParam()};
+    ASSERT_EQ(s_SetSuffix(job_, earlier), 0);
+    ASSERT_EQ(s_SetModel(job_, earlier), 0);
+    EXPECT_NE(s_SetSuffix(job_, params), 0);
+    EXPECT_NE(s_SetModel(job_, params), 0);
+    EXPECT_EQ(job_.SkinSuffix, "old");
+    EXPECT_EQ(job_.ModelName, "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FolderSeparatorTest,
+                         ::testing::Values("/../../x", "a/b", "red/", " /", "..\\x", "C:\\skins",
+                                           "back\\"));
+
 struct MainCase {
     std::vector<std::string> args;
     std::string after_banner;
@@ -168,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
         MainCase{{"-Suffix", "red", "-Model"}, "Missing parameters: \"-Model <model>\""},
         MainCase{{"-Suffix", "a", "-Suffix", "b"}, "Parameter unknown: \"-Suffix\"\n"},
         MainCase{{"-Su", "red"}, "Parameter unknown: \"-Su\"\n"},
-        MainCase{{"thug"}, "Lonely argument: \"thug\"\n"}));
+        MainCase{{"thug"}, "Lonely argument: \"thug\"\n"},
+        MainCase{{"-Suffix", "/../../x", "-Model", "thug"}, "-Suffix, value unknown/invalid\n"},
+        MainCase{{"-Suffix", "red", "-M", "..\\thug"}, "-Model, value unknown/invalid\n"}));
 
 TEST_F(WoundmapFrontEndTest, OptionValuesAreStoredInTheJobDuringTheParse) {
     EXPECT_EQ(RunMain({"-Replace", "-Suffix", " Red "}), -1);
