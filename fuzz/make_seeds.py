@@ -5,8 +5,10 @@ instead of having to discover them. Usage: make_seeds.py OUTPUT_DIR
 (one subfolder per target)."""
 
 import os
-import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from skin_files import PAK_HEADER, pak_entry, pak_header, tga_header  # noqa: E402
 
 # ---------------------------------------------------------------- TGA images
 
@@ -17,11 +19,10 @@ def tga(image_type, width, height, depth, pixels, descriptor=0, image_id=b"",
     if color_map:
         first, map_depth, entries = color_map
         length = len(entries) // ((map_depth + 7) // 8)
-        header = struct.pack("<BBBHHBHHHHBB", len(image_id), 1, image_type, first, length,
-                             map_depth, 0, 0, width, height, depth, descriptor)
+        header = tga_header(width, height, depth, descriptor, image_type, len(image_id), 1, first,
+                            length, map_depth)
         return header + image_id + entries + pixels
-    header = struct.pack("<BBBHHBHHHHBB", len(image_id), 0, image_type, 0, 0, 0, 0, 0, width,
-                         height, depth, descriptor)
+    header = tga_header(width, height, depth, descriptor, image_type, len(image_id))
     return header + image_id + pixels
 
 
@@ -48,7 +49,7 @@ def tga_seeds():
         "truncated": tga(2, 4, 4, 24, bgr),
         "interleaved": tga(2, 2, 2, 24, bgr, descriptor=0x40),
         "right_to_left": tga(2, 2, 2, 24, bgr, descriptor=0x10),
-        "palette_without_map": bytes([0, 0, 2, 0, 0, 0, 0, 24]) + bytes(10),
+        "palette_without_map": tga_header(0, 0, 0, map_depth=24),
         "short": b"\0" * 17,
     }
 
@@ -61,14 +62,13 @@ def pak(members, directory_offset=None, directory_length=None, signature=b"PACK"
     data = b""
     entries = b""
     for name, body, offset, size in members:
-        at = 12 + len(data) if offset is None else offset
-        entries += name.ljust(56, b"\0")[:56]
-        entries += struct.pack("<II", at, len(body) if size is None else size)
+        at = PAK_HEADER + len(data) if offset is None else offset
+        entries += pak_entry(name, at, len(body) if size is None else size)
         if offset is None:
             data += body
-    offset = 12 + len(data) if directory_offset is None else directory_offset
+    offset = PAK_HEADER + len(data) if directory_offset is None else directory_offset
     length = len(entries) if directory_length is None else directory_length
-    return signature + struct.pack("<II", offset, length) + data + entries + tail
+    return pak_header(offset, length, signature) + data + entries + tail
 
 
 def pak_seeds():
@@ -87,8 +87,8 @@ def pak_seeds():
         "dictionary_inside_header": pak(two, directory_offset=8),
         "dictionary_wraps": pak(two, directory_offset=0xFFFFFFC0),
         "junk_after_directory": pak(two, tail=b"junk"),
-        "only_header": b"PACK" + struct.pack("<II", 12, 0),
-        "eleven_bytes": b"PACK" + b"\0" * 7,
+        "only_header": pak_header(12, 0),
+        "eleven_bytes": pak_header(0, 0)[:11],
     }
 
 # --------------------------------------------------- fold (fuzz_fold's format)

@@ -19,8 +19,9 @@ import random
 import struct
 import sys
 
-HEADER = 12
-NAME = 56
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from skin_files import PAK_HEADER, pak_entry, pak_header  # noqa: E402
+
 GIB = 1 << 30
 
 
@@ -32,17 +33,17 @@ def write_archive(path, members):
     """`members` yields (name, bytes) in directory order."""
     directory = []
     with open(path + ".part", "wb") as out:
-        out.write(bytes(HEADER))
-        position = HEADER
+        out.write(bytes(PAK_HEADER))
+        position = PAK_HEADER
         for name, data in members:
-            directory.append(name.encode().ljust(NAME, b"\0") + struct.pack("<II", position, len(data)))
+            directory.append(pak_entry(name, position, len(data)))
             out.write(data)
             position += len(data)
         out.write(b"".join(directory))
         out.seek(0)
-        out.write(b"PACK" + struct.pack("<II", position, 64 * len(directory)))
+        out.write(pak_header(position, 64 * len(directory)))
     os.replace(path + ".part", path)
-    return position - HEADER
+    return position - PAK_HEADER
 
 
 def archive_a_members():

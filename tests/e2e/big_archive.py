@@ -8,9 +8,8 @@ import hashlib
 import random
 import struct
 
-PAK_HEADER = 12
-PAK_ENTRY = 64
-PAK_NAME = 56
+from skin_files import PAK_HEADER, pak_entry, pak_header
+
 STAMP = 8  # every member that is meant to be unique starts with its own index
 
 
@@ -59,7 +58,7 @@ class BigArchive:
         return owners
 
     def _directory(self, offsets):
-        return b"".join(name.ljust(PAK_NAME, b"\0") + struct.pack("<II", offset, size)
+        return b"".join(pak_entry(name, offset, size)
                         for (name, size, _), offset in zip(self.members, offsets))
 
     def write(self, path):
@@ -76,7 +75,7 @@ class BigArchive:
             def put(data):
                 out.write(data)
                 digest.update(data)
-            put(b"PACK" + struct.pack("<II", position, len(directory)))
+            put(pak_header(position, len(directory)))
             for _, _, source in self.members:
                 put(self.body(source))
             put(directory)
@@ -96,7 +95,7 @@ class BigArchive:
             else:
                 offsets.append(offsets[self.owners[index]])
         directory = self._directory(offsets)
-        digest.update(b"PACK" + struct.pack("<II", position, len(directory)))
+        digest.update(pak_header(position, len(directory)))
         for index, (_, _, source) in enumerate(self.members):
             if self.owners[index] == index:
                 digest.update(self.body(source))

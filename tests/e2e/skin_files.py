@@ -1,7 +1,8 @@
-"""Independent readers and writers of the files woundmap deals with, for the
-end-to-end tests: PAK archives, TGA images and the overlay blend, written
-from the file formats and sharing nothing with the programs' code; and a
-small skin to run woundmap on."""
+"""Independent readers and writers of the files the tools deal with, for the
+end-to-end tests (and the valgrind runs, the fuzz seeds and the benchmark
+archives): PAK archives, TGA images and the overlay blend, written from the
+file formats and sharing nothing with the programs' code; and a small skin
+to run woundmap on."""
 
 import random
 import struct
@@ -12,17 +13,27 @@ PAK_NAME = 56
 TGA_HEADER = 18
 
 
+def pak_header(directory_offset, directory_length, signature=b"PACK"):
+    return signature + struct.pack("<II", directory_offset, directory_length)
+
+
+def pak_entry(name, offset, size):
+    """A directory entry: the name (bytes or str, which may hold NULs)
+    NUL-padded to its field, then the member's offset and size."""
+    raw = name.encode() if isinstance(name, str) else name
+    assert len(raw) <= PAK_NAME
+    return raw.ljust(PAK_NAME, b"\0") + struct.pack("<II", offset, size)
+
+
 def make_pak(members):
     """Builds an archive: header, the members' bytes, then the directory.
     `members` is a list of (name bytes or str, data bytes)."""
     data = b""
     entries = b""
     for name, body in members:
-        raw = name.encode() if isinstance(name, str) else name
-        assert len(raw) <= PAK_NAME
-        entries += raw.ljust(PAK_NAME, b"\0") + struct.pack("<II", PAK_HEADER + len(data), len(body))
+        entries += pak_entry(name, PAK_HEADER + len(data), len(body))
         data += body
-    return b"PACK" + struct.pack("<II", PAK_HEADER + len(data), len(entries)) + data + entries
+    return pak_header(PAK_HEADER + len(data), len(entries)) + data + entries
 
 
 def read_pak(archive):
@@ -71,12 +82,18 @@ class Tga:
         return [row[3::4] for row in self.rows]
 
 
+def tga_header(width, height, depth, descriptor=0, image_type=2, id_length=0, map_type=0,
+               first_entry=0, map_length=0, map_depth=0):
+    """The 18 header bytes, the origin at 0, 0."""
+    return struct.pack("<BBBHHBHHHHBB", id_length, map_type, image_type, first_entry, map_length,
+                       map_depth, 0, 0, width, height, depth, descriptor)
+
+
 def encode_tga(width, height, rows, depth, top_first=False):
     """Encodes rows (top first) of (b, g, r, a) tuples as an uncompressed
     true-colour TGA with the given depth and origin."""
     descriptor = (0x20 if top_first else 0) | (8 if depth == 32 else 0)
-    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, depth,
-                                descriptor))
+    out = bytearray(tga_header(width, height, depth, descriptor))
     stored = rows if top_first else list(reversed(rows))
     for row in stored:
         for b, g, r, a in row:
@@ -98,22 +115,15 @@ def blend_pixel(base, overlay):
 def expected_output(base, template):
     """The 24-bit file woundmap writes for a base and a template of equal
     size: header, then bottom row first, blue-green-red."""
-    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, base.width,
-                                base.height, 24, 0))
-    for y in reversed(range(base.height)):
-        for x in range(base.width):
-            out += bytes(blend_pixel(base.pixel(x, y), template.pixel(x, y))[:3])
-    return bytes(out)
+    rows = [[blend_pixel(base.pixel(x, y), template.pixel(x, y)) for x in range(base.width)]
+            for y in range(base.height)]
+    return encode_tga(base.width, base.height, rows, 24)
 
 
 def plain_copy(base):
     """The 24-bit file of a base image left without damage."""
-    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, base.width,
-                                base.height, 24, 0))
-    for y in reversed(range(base.height)):
-        for x in range(base.width):
-            out += bytes(base.pixel(x, y)[:3])
-    return bytes(out)
+    rows = [[base.pixel(x, y) for x in range(base.width)] for y in range(base.height)]
+    return encode_tga(base.width, base.height, rows, 24)
 
 
 # A small skin of the model "thug" for the tests: the parts are small and of

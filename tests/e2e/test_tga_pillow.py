@@ -18,7 +18,7 @@ import subprocess
 from PIL import Image
 
 import harness
-from skin_files import TGA_HEADER, blend_pixel, make_pak
+from skin_files import TGA_HEADER, blend_pixel, encode_tga, make_pak, tga_header
 
 WIDTH, HEIGHT = 7, 5
 MODEL = "m"
@@ -68,8 +68,8 @@ def magick_file(*options):
 
 
 def header(image_type, depth, descriptor, map_type=0, map_length=0, map_depth=0):
-    return struct.pack("<BBBHHBHHHHBB", 0, map_type, image_type, 0, map_length, map_depth, 0, 0,
-                       WIDTH, HEIGHT, depth, descriptor)
+    return tga_header(WIDTH, HEIGHT, depth, descriptor, image_type, map_type=map_type,
+                      map_length=map_length, map_depth=map_depth)
 
 
 def values16(seed, count):
@@ -162,26 +162,17 @@ def reference_rgba(data, five_bit):
 
 def tga24(rows):
     """The file woundmap writes: 24-bit, bottom row first."""
-    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, WIDTH, HEIGHT, 24, 0))
-    for row in reversed(rows):
-        for b, g, r, _ in row:
-            out += bytes((b, g, r))
-    return bytes(out)
+    return encode_tga(WIDTH, HEIGHT, rows, 24)
 
 
 def opaque_base():
     rows = [[(x * 36 % 256, y * 50 % 256, (x * y * 13) % 256, 255) for x in range(WIDTH)]
             for y in range(HEIGHT)]
-    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, WIDTH, HEIGHT, 32, 0x28))
-    for row in rows:
-        for px in row:
-            out += bytes(px)
-    return rows, bytes(out)
+    return rows, encode_tga(WIDTH, HEIGHT, rows, 32, top_first=True)
 
 
 def transparent_template():
-    out = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, WIDTH, HEIGHT, 32, 0x28)
-    return out + bytes(WIDTH * HEIGHT * 4)
+    return tga_header(WIDTH, HEIGHT, 32, 0x28) + bytes(WIDTH * HEIGHT * 4)
 
 
 class TgaAgainstPillowTest(harness.ScratchTestCase):

@@ -7,7 +7,7 @@ import struct
 import subprocess
 
 import harness
-from skin_files import PAK_ENTRY, PAK_HEADER, PAK_NAME, make_pak
+from skin_files import PAK_ENTRY, PAK_HEADER, PAK_NAME, make_pak, pak_entry, pak_header
 
 BANNER_TITLE = b"Twinfold, version 0.1\n"
 
@@ -32,9 +32,9 @@ def fold_reference(archive):
         stored += data if unique else b""
         shown = name.split(b"\0")[0]
         lines.append(b'Chunk[%d]: "%s" %s' % (i, shown, b"UNIQUE" if unique else b"COPY"))
-    directory = b"".join(name + struct.pack("<II", offsets[i], len(data))
+    directory = b"".join(pak_entry(name, offsets[i], len(data))
                          for i, (name, data) in enumerate(entries))
-    header = b"PACK" + struct.pack("<II", PAK_HEADER + len(stored), len(directory))
+    header = pak_header(PAK_HEADER + len(stored), len(directory))
     return b"".join(line + b"\n" for line in lines), header + stored + directory
 
 

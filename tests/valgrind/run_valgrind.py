@@ -18,13 +18,15 @@ import argparse
 import glob
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 E2E = os.path.join(os.path.dirname(HERE), "e2e")
+sys.path.insert(0, E2E)
+from skin_files import make_pak, tga_header  # noqa: E402  (found through E2E)
+
 TOOLS = ("woundmap", "twinfold")
 VALGRIND_ERROR = 99
 SKIP = 77
@@ -54,16 +56,8 @@ def findings(log_dir):
 
 # ------------------------------------------------------------------ smoke runs
 
-def pak(members):
-    data, entries = b"", b""
-    for name, body in members:
-        entries += name.ljust(56, b"\0") + struct.pack("<II", 12 + len(data), len(body))
-        data += body
-    return b"PACK" + struct.pack("<II", 12 + len(data), len(entries)) + data + entries
-
-
 def tga24(width, height):
-    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 24, 0)
+    header = tga_header(width, height, 24)
     return header + bytes(range(256)) * (width * height * 3 // 256) + bytes(width * height * 3 % 256)
 
 
@@ -77,10 +71,12 @@ def smoke_runs(bin_dir):
     for part in ("head", "body", "legs"):
         with open(os.path.join(samples, f"{part}_sample.tga"), "rb") as f:
             skin[f"{part}_sample.tga"] = f.read()
-    broken_skin = {"woundmap.pak": pak([(b"models/actors/thug/head_p1.tga", tga24(4, 4))]),
+    one_template = make_pak([(b"models/actors/thug/head_p1.tga", tga24(4, 4))])
+    broken_skin = {"woundmap.pak": one_template,
                    "head_bad.tga": tga24(4, 4)[:30], "body_bad.tga": tga24(2, 2),
                    "legs_bad.tga": b"not an image at all"}
-    archive = pak([(b"a", b"same" * 100), (b"b", b"other"), (b"c", b"same" * 100), (b"d", b"")])
+    archive = make_pak([(b"a", b"same" * 100), (b"b", b"other"), (b"c", b"same" * 100),
+                        (b"d", b"")])
     return [
         ("twinfold folds an archive", "twinfold", ["-Source", "data"], {"data.pak": archive}, 0),
         ("twinfold refuses a bad signature", "twinfold", ["-Source", "bad"],
