@@ -3,8 +3,9 @@
 PRESET ?= release
 BUILD  := build/$(PRESET)
 DEMO   := demo
+PREFIX ?= /usr/local
 
-.PHONY: all build demo test sanitize clean
+.PHONY: all build tools demo test sanitize clean install package picture
 
 all: build
 
@@ -12,14 +13,28 @@ build:
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET)
 
-# Builds everything, then makes the damaged variants of the sample skin in a
-# scratch folder, as a user would in their skin folder.
-demo: build
+# Only what the programs need to run: the two programs and the shipped
+# data, not the test suite.
+tools:
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) --target woundmap twinfold woundmap_data
+
+# Makes the damaged variants of the sample skin in a scratch folder, as a
+# user would in their skin folder; woundmap finds woundmap.pak beside itself.
+demo: tools
 	rm -rf $(DEMO) && mkdir -p $(DEMO)
-	cp $(BUILD)/bin/woundmap $(BUILD)/bin/woundmap.pak $(DEMO)/
 	cp $(BUILD)/data/head_sample.tga $(BUILD)/data/body_sample.tga $(BUILD)/data/legs_sample.tga $(DEMO)/
-	cd $(DEMO) && ./woundmap -Suffix sample -Model thug </dev/null
+	cd $(DEMO) && ../$(BUILD)/bin/woundmap -Suffix sample -Model thug </dev/null
 	@echo "The six damaged skins are in $(DEMO)/"
+
+# The programs, templates, sample skin, manual pages and README under
+# $(PREFIX) (DESTDIR is honoured too).
+install: tools
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package and the .tar.gz, in $(BUILD)/.
+package: tools
+	cd $(BUILD) && cpack
 
 test: build
 	ctest --preset $(PRESET)
