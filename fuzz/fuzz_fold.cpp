@@ -2,9 +2,11 @@
 // contents, entries that already share their bytes, gaps, a directory first
 // or last, junk after it, a member that runs past the end of the file. The
 // rewritten archive must be exactly the one the format defines, every
-// member's bytes unchanged, and folding it again must change nothing.
+// member's bytes unchanged, and folding it again must change nothing; an
+// archive with a member past the end of the file is refused and kept.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -160,11 +162,20 @@ Bytes ExpectedFold(const Bytes& file, std::string& lines) {
     return Archive(data_part, entries, false, HEADER);
 }
 
+// The first member with bytes past the end of the file, if any.
+std::optional<Entry> FirstMemberOutside(const Bytes& file) {
+    std::vector<Bytes> members;
+    for (const Entry& entry : ReadDirectory(file, members))
+        if (entry.size > 0 && std::uint64_t{entry.offset} + entry.size > file.size())
+            return entry;
+    return std::nullopt;
+}
+
 // One run of the fold on the scratch archive; returns what it printed.
-std::string Fold(const std::string& path) {
+std::string Fold(const std::string& path, int status = common::EXIT_OK) {
     common::ScreenConsole screen(0);
     const common::ScopedConsole scoped(screen);
-    Require(twinfold::p_ShrinkPAK(path) == common::EXIT_OK, "the fold succeeds");
+    Require(twinfold::p_ShrinkPAK(path) == status, "the fold ends with the status expected");
     return screen.Transcript();
 }
 
@@ -178,8 +189,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     dir.Empty();
     fuzz::WriteFileBytes(path, original);
 
-    const std::string shown = Fold(path);
     const std::vector<std::string> only_archive = {ARCHIVE};
+    if (const std::optional<Entry> outside = FirstMemberOutside(original)) {
+        const std::string shown = Fold(path, common::EXIT_WORK_FAILED);
+        Require(shown == "p_ShrinkPAK: '" + path + "' is damaged: member \"" +
+                             DisplayName(outside->name) + "\" lies outside the file\n",
+                "a member past the end of the file is named");
+        Require(fuzz::ReadFileBytes(path) == original, "a damaged archive is kept");
+        Require(dir.Entries() == only_archive, "nothing is left beside the archive");
+        return 0;
+    }
+    const std::string shown = Fold(path);
     Require(dir.Entries() == only_archive, "nothing is left beside the archive");
     if (Le32(original, 8) == ENTRY) {
         Require(shown == "Cannot shrink " + path + "\n", "one member cannot be shrunk");

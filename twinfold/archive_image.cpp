@@ -6,6 +6,7 @@
 
 #include "common/console.h"
 #include "pak/pak_reader.h"
+#include "twinfold/archive_damage.h"
 #include "twinfold/shrink_messages.h"
 
 namespace twinfold {
@@ -64,6 +65,15 @@ std::optional<ArchiveImage> p_ReadArchive(const std::string& name) {
         BuildChunkTable(image);
     } catch (const std::bad_alloc&) {
         p_SayOutOfMemory(name);
+        return std::nullopt;
+    }
+    const ArchiveDamage damage = p_FindDamage(image.chunks, archive->Length());
+    if (damage.kind == ArchiveDamage::Kind::MEMBER_OUTSIDE) {
+        p_SayMemberOutside(name, pak::DisplayName(image.chunks[damage.member].Name));
+        return std::nullopt;
+    }
+    if (damage.kind == ArchiveDamage::Kind::OVERLAPPING) {
+        p_SayOverlapping(name);
         return std::nullopt;
     }
     return image;

@@ -1,7 +1,9 @@
 #include "twinfold/fold.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
+#include <tuple>
 
 namespace twinfold {
 namespace {
@@ -94,10 +96,49 @@ class OwnerSearch {
     std::vector<Index> owners_;
 };
 
+// Two members that name the same stored bytes (the same place and the same
+// size) are equal without reading them. For every member, the first member
+// in directory order that names its bytes.
+std::vector<Index> FirstNamingTheSameBytes(std::span<const MemberBytes> members) {
+    std::vector<Index> order(members.size());
+    std::iota(order.begin(), order.end(), Index{0});
+    const auto place = [&](Index i) {
+        return std::tuple(reinterpret_cast<std::uintptr_t>(members[i].stored.data()),
+                          members[i].stored.size(), members[i].size);
+    };
+    std::sort(order.begin(), order.end(), [&](Index a, Index b) {
+        return place(a) != place(b) ? place(a) < place(b) : a < b;
+    });
+    std::vector<Index> first(members.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        first[order[k]] = k > 0 && place(order[k - 1]) == place(order[k]) ? first[order[k - 1]]
+                                                                           : order[k];
+    return first;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> p_FindOwners(std::span<const MemberBytes> members, MemberHash hash) {
-    return OwnerSearch(members, hash).Run();
+    // Only the first member naming each stretch of bytes is hashed and
+    // compared, so the work is bounded by the distinct stretches, however many
+    // entries repeat one.
+    const std::vector<Index> first = FirstNamingTheSameBytes(members);
+    std::vector<Index> distinct;
+    std::vector<MemberBytes> distinct_bytes;
+    for (Index i = 0; i < members.size(); ++i) {
+        if (first[i] == i) {
+            distinct.push_back(i);
+            distinct_bytes.push_back(members[i]);
+        }
+    }
+    // `distinct` is in directory order, so the first of equal ones stays first.
+    const std::vector<Index> distinct_owners = OwnerSearch(distinct_bytes, hash).Run();
+    std::vector<Index> owners(members.size());
+    for (std::size_t k = 0; k < distinct.size(); ++k)
+        owners[distinct[k]] = distinct[distinct_owners[k]];
+    for (Index i = 0; i < members.size(); ++i)
+        owners[i] = owners[first[i]];
+    return owners;
 }
 
 }  // namespace twinfold

@@ -12,10 +12,12 @@ namespace twinfold {
 using MemberHash = std::uint64_t (*)(const MemberBytes&);
 
 // For every member, the index of the first member (in directory order) whose
-// bytes are identical to it: its own index when it is the first. Members are
-// grouped by size, then by `hash`, and only then compared byte for byte, so
-// the result never depends on the digest and the cost grows with n log n,
-// not with the square of the members of one size.
+// bytes are identical to it: its own index when it is the first. Members
+// whose views start at the same byte with the same lengths are equal without
+// being read; the others are grouped by size, then by `hash`, and only then
+// compared byte for byte, so the result never depends on the digest and the
+// cost grows with n log n, not with the square of the members of one size,
+// and with the bytes of the distinct views, not with how often one repeats.
 std::vector<std::uint32_t> p_FindOwners(std::span<const MemberBytes> members,
                                         MemberHash hash = p_HashMemberBytes);
 

@@ -29,6 +29,23 @@ std::optional<pak::PakHeader> p_LayOutFolded(std::vector<PakChunk>& chunks) {
     return pak::PakHeader{pak::PAK_SIGNATURE, position, static_cast<std::uint32_t>(dict_length)};
 }
 
+bool p_IsSameAsRead(const pak::PakHeader& header, std::span<const PakChunk> chunks,
+                    const pak::PakHeader& old_header, std::span<const std::uint32_t> old_offsets,
+                    std::uint64_t old_length) {
+    // Names and sizes are written back as read, and every unique member's
+    // bytes are taken from its old place; so when the header, the length and
+    // every offset are as before, the stored members tile the same bytes and
+    // the directory lies where it lay, and no byte can differ.
+    const std::uint64_t length = std::uint64_t{header.DictOffset} + header.DictLength;
+    if (length != old_length || header.Signature != old_header.Signature ||
+        header.DictOffset != old_header.DictOffset || header.DictLength != old_header.DictLength)
+        return false;
+    for (std::size_t i = 0; i < chunks.size(); ++i)
+        if (chunks[i].Offset != old_offsets[i])
+            return false;
+    return true;
+}
+
 void p_WriteFolded(const pak::PakHeader& header, std::span<const PakChunk> chunks,
                    GatherWriter& out) {
     std::array<std::uint8_t, pak::PAK_HEADER_SIZE> head{};

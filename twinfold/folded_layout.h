@@ -17,6 +17,13 @@ namespace twinfold {
 // the new archive would be longer than pak::PAK_MAX_FILE_LENGTH.
 std::optional<pak::PakHeader> p_LayOutFolded(std::vector<PakChunk>& chunks);
 
+// True when the laid-out archive (`header` and the chunks' new Offsets) is
+// byte for byte the file it was read from: that file was `old_header`, with
+// the entries at `old_offsets`, and `old_length` bytes long.
+bool p_IsSameAsRead(const pak::PakHeader& header, std::span<const PakChunk> chunks,
+                    const pak::PakHeader& old_header, std::span<const std::uint32_t> old_offsets,
+                    std::uint64_t old_length);
+
 // Appends the laid-out archive to `out` and flushes it.
 void p_WriteFolded(const pak::PakHeader& header, std::span<const PakChunk> chunks,
                    GatherWriter& out);

@@ -52,6 +52,17 @@ void p_SayLostPages(const std::string& name) {
     SayAbout("cannot read ", name, ": it shrank or could not be read while it was folded");
 }
 
+void p_SayMemberOutside(const std::string& name, const std::string& member) {
+    std::string after = " is damaged: member \"";
+    after += member;
+    after += "\" lies outside the file";
+    SayAbout("", name, after);
+}
+
+void p_SayOverlapping(const std::string& name) {
+    SayAbout("", name, " is damaged: its members overlap too much to be compared");
+}
+
 void p_SayCannotWrite(const std::string& name, int error) {
     std::string reason = ": ";
     reason += platform::ErrorText(error);

@@ -13,6 +13,9 @@ void p_SayTooLarge(const std::string& name);
 void p_SayOutOfMemory(const std::string& name);
 // The archive shrank, or the disk failed, while it was being folded.
 void p_SayLostPages(const std::string& name);
+// `member` is the display name of the first member that lies outside.
+void p_SayMemberOutside(const std::string& name, const std::string& member);
+void p_SayOverlapping(const std::string& name);
 void p_SayCannotWrite(const std::string& name, int error);
 
 }  // namespace twinfold

@@ -27,6 +27,11 @@ std::string ReportLine(std::uint32_t index, const PakChunk& chunk) {
     return line;
 }
 
+void PrintReport(const std::vector<PakChunk>& chunks) {
+    for (std::uint32_t i = 0; i < chunks.size(); ++i)
+        common::u_PrintLine(ReportLine(i, chunks[i]));
+}
+
 void FoldChunks(std::vector<PakChunk>& chunks) {
     std::vector<MemberBytes> members;
     members.reserve(chunks.size());
@@ -58,10 +63,20 @@ int Shrink(const std::string& name) {
         return common::EXIT_WORK_FAILED;
     }
 
+    std::vector<std::uint32_t> old_offsets;
+    old_offsets.reserve(chunks.size());
+    for (const PakChunk& chunk : chunks)
+        old_offsets.push_back(chunk.Offset);
     const std::optional<pak::PakHeader> header = p_LayOutFolded(chunks);
     if (!header) {
         p_SayTooLarge(name);
         return common::EXIT_WORK_FAILED;
+    }
+    // An archive that is folded already keeps its file, inode and time.
+    if (p_IsSameAsRead(*header, chunks, image->header, old_offsets,
+                       image->mapping->Bytes().size())) {
+        PrintReport(chunks);
+        return common::EXIT_OK;
     }
     const int error =
         p_ReplaceFile(image->path, [&](GatherWriter& out) { p_WriteFolded(*header, chunks, out); });
@@ -77,8 +92,7 @@ int Shrink(const std::string& name) {
     }
     // Reported once the new archive is in place, so the lines never describe
     // an archive that is not on disk.
-    for (std::uint32_t i = 0; i < chunks.size(); ++i)
-        common::u_PrintLine(ReportLine(i, chunks[i]));
+    PrintReport(chunks);
     return common::EXIT_OK;
 }
 

@@ -88,9 +88,15 @@ class TwinfoldTest(harness.ScratchTestCase):
         self.assertEqual(self.read("Pak0.PAK"), folded)
         self.assertEqual(self.folder(), ["Pak0.PAK"])
 
-        # A second fold of its own output: the same lines, the same bytes.
+        # A second fold of its own output: the same lines, the same bytes,
+        # and the file is not even rewritten.
+        os.utime(self.path("Pak0.PAK"), ns=(1_000_000_000, 1_000_000_007))
+        before = os.stat(self.path("Pak0.PAK"))
         self.assertEqual(self.twinfold("-s", "pak0.pak"), (0, report))
         self.assertEqual(self.read("Pak0.PAK"), folded)
+        after = os.stat(self.path("Pak0.PAK"))
+        self.assertEqual((after.st_ino, after.st_mtime_ns), (before.st_ino, before.st_mtime_ns))
+        self.assertEqual(self.folder(), ["Pak0.PAK"])
 
     def test_names_are_lowered_and_completed(self):
         cases = [("Data", "data.pak"), ("DATA.PAK", "data.pak"), ("x.pak.bak", "x.pak.bak.pak")]

@@ -137,6 +137,40 @@ TEST(FoldTest, ManyMembersOfOneSizeDifferingOnlyAtTheEnd) {
     EXPECT_EQ(p_FindOwners(Views(members), OneDigestForAll), expected);
 }
 
+int g_digests = 0;
+std::uint64_t CountedDigest(const MemberBytes& m) {
+    ++g_digests;
+    return p_HashMemberBytes(m);
+}
+
+// Entries that name the same stored bytes, as an archive's entries that
+// share a place do, are equal without being read: only the first of them is
+// digested or compared, so the cost does not grow with how often it repeats.
+TEST(FoldTest, ViewsOfTheSameBytesAreEqualUnread) {
+    const std::string shared = "the same stored bytes";
+    const std::string twin = shared;  // equal bytes stored elsewhere
+    const std::string other = "other stored bytes!!!";
+    const auto size = static_cast<std::uint32_t>(shared.size());
+    const auto view = [&](const std::string& bytes) {
+        return MemberBytes{{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                           size};
+    };
+    std::vector<MemberBytes> members = {view(other), view(shared)};
+    for (int i = 0; i < 5000; ++i)
+        members.push_back(view(i % 2 ? other : shared));
+    members.push_back(view(twin));
+
+    std::vector<std::uint32_t> expected = {0, 1};
+    for (int i = 0; i < 5000; ++i)
+        expected.push_back(i % 2 ? 0 : 1);
+    expected.push_back(1);
+
+    g_digests = 0;
+    EXPECT_EQ(p_FindOwners(members, CountedDigest), expected);
+    EXPECT_EQ(g_digests, 3);  // other, shared and twin, once each
+    EXPECT_EQ(p_FindOwners(members, OneDigestForAll), expected);
+}
+
 TEST(MemberBytesTest, ComparesTheBytesAMemberReadsAs) {
     struct CompareCase {
         Member a, b;

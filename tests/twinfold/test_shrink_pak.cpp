@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -37,6 +38,23 @@ class ShrinkPakTest : public ::testing::Test {
     common::ScreenConsole screen_{200, 50};
     common::ScopedConsole scoped_{screen_};
 };
+
+// What a rewrite would change even when it writes the same bytes.
+struct FileIdentity {
+    ino_t inode = 0;
+    std::int64_t mtime_ns = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity IdentityOf(const std::string& name) {
+    struct stat info {};
+    ::stat(name.c_str(), &info);
+    // A time in the past, so that a rewrite could not keep it by chance.
+    const timespec past[2] = {{1'000'000'000, 7}, {1'000'000'000, 7}};
+    ::utimensat(AT_FDCWD, name.c_str(), past, 0);
+    ::stat(name.c_str(), &info);
+    return {info.st_ino, std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
 
 struct FoldCase {
     const char* what;
@@ -86,16 +104,16 @@ std::vector<FoldCase> FoldCases() {
          PakWithData("h", {{"  Models/Head.TGA", 12, 1}, {"models/head.tga", 12, 1}}),
          "Comparing 2files...\nChunk[0]: \"  Models/Head.TGA\" UNIQUE\n"
          "Chunk[1]: \"models/head.tga\" COPY\n"},
-        // 12..14 is covered by no entry; "beyond" lies past the end of the file
-        // and reads as zeros, like "zeros"; "tail" starts on its own Size field,
-        // the file's last four bytes, and runs four bytes further.
-        {"gaps, and members past the end of the file",
+        // 12..14 is covered by no entry; "tail" is its own Size field, the
+        // file's last four bytes; "nowhere" is empty, so its offset past the
+        // end of the file names no byte outside it.
+        {"gaps, a member at the very end, an empty one pointing past it",
          Header(20, 256) + "GAPxx\0\0\0"s + Entry("xx", 15, 2) + Entry("zeros", 17, 3) +
-             Entry("beyond", 9000, 3) + Entry("tail", 272, 8),
-         PakWithData("xx\0\0\0"s + Le32(8) + "\0\0\0\0"s,
-                     {{"xx", 12, 2}, {"zeros", 14, 3}, {"beyond", 14, 3}, {"tail", 17, 8}}),
+             Entry("nowhere", 9000, 0) + Entry("tail", 272, 4),
+         PakWithData("xx\0\0\0"s + Le32(4),
+                     {{"xx", 12, 2}, {"zeros", 14, 3}, {"nowhere", 17, 0}, {"tail", 17, 4}}),
          "Comparing 4files...\nChunk[0]: \"xx\" UNIQUE\nChunk[1]: \"zeros\" UNIQUE\n"
-         "Chunk[2]: \"beyond\" COPY\nChunk[3]: \"tail\" UNIQUE\n"},
+         "Chunk[2]: \"nowhere\" UNIQUE\nChunk[3]: \"tail\" UNIQUE\n"},
     };
 }
 
@@ -111,10 +129,13 @@ TEST_F(ShrinkPakTest, FoldsIdenticalMembersIntoOneStoredCopy) {
         EXPECT_EQ(ReadFile("in.pak"), c.folded);
         EXPECT_EQ(FolderEntries(), Names{"in.pak"});
 
-        // Folding the result again changes nothing and says the same.
+        // Folding the result again says the same and does not even rewrite
+        // the file: it keeps its inode and its time.
+        const FileIdentity folded = IdentityOf("in.pak");
         EXPECT_EQ(Shrink("in.pak"), 0);
         EXPECT_EQ(Printed().substr(before), c.report + c.report);
         EXPECT_EQ(ReadFile("in.pak"), c.folded);
+        EXPECT_EQ(IdentityOf("in.pak"), folded);
     }
 }
 
@@ -209,30 +230,6 @@ TEST_F(ShrinkPakTest, FailedWriteLeavesTheArchiveAsItWas) {
     EXPECT_EQ(FolderEntries(), Names{"big.pak"});
 }
 
-TEST_F(ShrinkPakTest, ResultPastTwoGiBIsRefused) {
-    struct Case {
-        const char* what;
-        std::string archive;
-    };
-    // Members past the end of the file read as zeros, whatever their size.
-    const Case cases[] = {
-        {"two unique members of 1 GiB",
-         Header(12, 128) + Entry("a", 900, 0x40000000) + Entry("b", 900, 0x40000001)},
-        {"one stored copy of 4 GiB - 1",
-         Header(12, 128) + Entry("a", 900, 0xFFFFFFFF) + Entry("b", 900, 0xFFFFFFFF)},
-    };
-    std::string expected;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        WriteFile("huge.pak", c.archive);
-        EXPECT_EQ(Shrink("huge.pak"), 1);
-        expected +=
-            "Comparing 2files...\n"
-            "p_ShrinkPAK: 'huge.pak' is too large (positions past 2 GiB are not supported)\n";
-        EXPECT_EQ(Printed(), expected);
-        EXPECT_EQ(ReadFile("huge.pak"), c.archive);
-    }
-}
 
 TEST_F(ShrinkPakTest, ArchiveOfTwoGiBIsRefused) {
     const std::string head = Header(12, 128) + Entry("a", 12, 0) + Entry("b", 12, 0);

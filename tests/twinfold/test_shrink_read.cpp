@@ -62,9 +62,9 @@ class TruncatingConsole final : public common::Console {
 
 TEST(ShrinkReadTest, ImageListsEveryEntryWithItsBytesAsTheFileHoldsThem) {
     const test_support::ScratchDir scratch;
-    // "past" starts on the directory's last four bytes and runs 6 past them.
+    // "last" is the directory's last four bytes, its own Size field.
     const std::string archive = Header(15, 192) + "abc" + Entry("  First", 12, 3) +
-                                Entry("gap\0x"s, 13, 1) + Entry("past", 203, 10);
+                                Entry("gap\0x"s, 13, 1) + Entry("last", 203, 4);
     WriteFile("t.pak", archive);
     const std::optional<ArchiveImage> image = p_ReadArchive("t.pak");
     ASSERT_TRUE(image);
@@ -83,10 +83,10 @@ TEST(ShrinkReadTest, ImageListsEveryEntryWithItsBytesAsTheFileHoldsThem) {
     EXPECT_EQ(gap.Owner, 1u);
     EXPECT_EQ(Text(gap.Data.stored), "b");
 
-    const PakChunk& past = image->chunks[2];
-    EXPECT_EQ(past.Size, 10u);
-    EXPECT_EQ(Text(past.Data.stored), pak_bytes::Le32(10));
-    EXPECT_EQ(past.Data.ZeroTail(), 6u);
+    const PakChunk& last = image->chunks[2];
+    EXPECT_EQ(last.Size, 4u);
+    EXPECT_EQ(Text(last.Data.stored), pak_bytes::Le32(4));
+    EXPECT_EQ(last.Data.ZeroTail(), 0u);
     EXPECT_FALSE(image->mapping->LostPages());
 }
 
