@@ -30,30 +30,52 @@ bool u_IsWriteProtected(const std::string& name) {
     return status.kind != platform::FileKind::MISSING && status.write_protected;
 }
 
-std::string u_ResolveFileName(const std::string& name) {
-    if (name.empty())
-        return "";
-    if (u_IsExistingFile(name))
-        return name;
+namespace {
 
-    const std::size_t slash = name.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "" : name.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    if (base.empty())
-        return "";
+bool IsFolder(const std::string& path) {
+    return platform::StatusOf(path).kind == platform::FileKind::FOLDER;
+}
 
+// `part` of the folder `folder` ("" for the current one, otherwise ending in
+// "/"), as `fits` wants it: the exact name when it fits, otherwise the one
+// entry that matches it with A-Z folded and fits. Empty when there is no
+// such entry, or more than one.
+std::string ResolvePart(const std::string& folder, const std::string& part,
+                        bool (*fits)(const std::string&)) {
+    if (fits(folder + part))
+        return folder + part;
     std::string found;
-    for (const std::string& entry : platform::ListFolder(dir)) {
-        if (!EqualFolded(base, entry))
-            continue;
-        const std::string candidate = dir + entry;
-        if (!u_IsExistingFile(candidate))
+    for (const std::string& entry : platform::ListFolder(folder)) {
+        if (!EqualFolded(part, entry) || !fits(folder + entry))
             continue;
         if (!found.empty())
             return "";  // ambiguous: refuse to guess
-        found = candidate;
+        found = folder + entry;
     }
     return found;
+}
+
+}  // namespace
+
+std::string u_ResolveFileName(const std::string& name) {
+    if (name.empty() || name.back() == '/')
+        return "";
+    // Folder by folder from the start, so that a name lowered by the tools
+    // still finds "My Mod/pak0.pak".
+    std::string resolved = name.front() == '/' ? "/" : "";
+    std::size_t begin = resolved.size();
+    for (std::size_t slash; (slash = name.find('/', begin)) != std::string::npos;
+         begin = slash + 1) {
+        const std::string part = name.substr(begin, slash - begin);
+        if (part.empty())
+            continue;
+        if (part == "." || part == "..")
+            resolved += part;
+        else if ((resolved = ResolvePart(resolved, part, IsFolder)).empty())
+            return "";
+        resolved += '/';
+    }
+    return ResolvePart(resolved, name.substr(begin), u_IsExistingFile);
 }
 
 }  // namespace common

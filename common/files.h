@@ -17,10 +17,12 @@ bool u_IsExistingFile(const std::string& name);
 // read-only with chmod stays protected from the tools whoever runs them.
 bool u_IsWriteProtected(const std::string& name);
 
-// The name to open for a file the user named. The exact name wins when it
-// exists; otherwise the single entry of its directory that matches it with
-// A-Z folded, so that names built in lower case still find "Head_Red.TGA".
-// Empty when there is no such file, or when several entries match.
+// The name to open for a file the user named, found folder by folder from
+// the start of the name: at each step the exact name wins when it exists (as
+// a folder on the way, as a file at the end); otherwise the single entry of
+// that folder that matches it with A-Z folded, so that names built in lower
+// case still find "My Mod/Head_Red.TGA". Empty when there is no such file,
+// or when several entries match at some step.
 std::string u_ResolveFileName(const std::string& name);
 
 }  // namespace common

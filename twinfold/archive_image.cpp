@@ -1,6 +1,7 @@
 #include "twinfold/archive_image.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <new>
 
@@ -22,6 +23,10 @@ MemberBytes ViewMember(std::span<const std::uint8_t> file, const pak::PakEntry& 
     return MemberBytes{file.subspan(entry.Offset, held), entry.Size};
 }
 
+void SayProblem(pak::PakProblem problem, const std::string& name, int error = 0) {
+    common::u_PrintLine(pak::PakProblemMessage(problem, PREFIX, name, error));
+}
+
 void BuildChunkTable(ArchiveImage& image) {
     const std::span<const std::uint8_t> file = image.mapping->Bytes();
     const std::uint32_t count = image.header.DictLength / pak::PAK_ENTRY_SIZE;
@@ -41,24 +46,53 @@ void BuildChunkTable(ArchiveImage& image) {
 
 }  // namespace
 
-std::optional<ArchiveImage> p_ReadArchive(const std::string& name) {
-    const std::optional<pak::PakArchive> archive = pak::PakArchive::Open(name, PREFIX);
-    if (!archive)
-        return std::nullopt;
+std::optional<HeldArchive> p_HoldArchive(const std::string& name) {
+    std::optional<HeldArchive> archive;
+    int error = 0;
+    switch (HeldArchive::Open(name, archive, error)) {
+        case HeldArchive::Problem::NONE:
+            return archive;
+        case HeldArchive::Problem::NOT_FOUND:
+            SayProblem(pak::PakProblem::NOT_FOUND, name);
+            break;
+        case HeldArchive::Problem::NO_HANDLE:
+            SayProblem(pak::PakProblem::NO_HANDLE, name);
+            break;
+        case HeldArchive::Problem::CANNOT_READ:
+            SayProblem(pak::PakProblem::READ_FAILED, name, error);
+            break;
+        case HeldArchive::Problem::IN_USE:
+            p_SayInUse(name);
+            break;
+    }
+    return std::nullopt;
+}
 
+std::optional<ArchiveImage> p_ReadArchive(const HeldArchive& archive, const std::string& name) {
+    const std::uint64_t length = archive.Version().length;
+    std::array<std::uint8_t, pak::PAK_HEADER_SIZE> head{};
+    if (length >= pak::PAK_HEADER_SIZE) {
+        const platform::ReadResult read = archive.File().ReadAt(0, head);
+        if (read.error != 0) {
+            SayProblem(pak::PakProblem::READ_FAILED, name, read.error);
+            return std::nullopt;
+        }
+    }
     ArchiveImage image;
-    image.path = archive->Path();
-    image.header = archive->Header();
+    image.header = pak::DecodePakHeader(head);
+    if (const pak::PakProblem problem = pak::CheckPakFile(length, image.header);
+        problem != pak::PakProblem::NONE) {
+        SayProblem(problem, name);
+        return std::nullopt;
+    }
     // The checks keep the length below 2 GiB and above the header's size.
     int error = 0;
-    image.mapping = ArchiveMapping::Map(archive->File().Raw(), archive->Length(), error);
+    image.mapping = ArchiveMapping::Map(archive.File(), length, error);
     if (!image.mapping) {
-        if (error == ENOMEM) {
+        if (error == ENOMEM)
             p_SayOutOfMemory(name);
-        } else {
-            common::u_PrintLine(
-                pak::PakProblemMessage(pak::PakProblem::READ_FAILED, PREFIX, name, error));
-        }
+        else
+            SayProblem(pak::PakProblem::READ_FAILED, name, error);
         return std::nullopt;
     }
     try {
@@ -67,7 +101,7 @@ std::optional<ArchiveImage> p_ReadArchive(const std::string& name) {
         p_SayOutOfMemory(name);
         return std::nullopt;
     }
-    const ArchiveDamage damage = p_FindDamage(image.chunks, archive->Length());
+    const ArchiveDamage damage = p_FindDamage(image.chunks, length);
     if (damage.kind == ArchiveDamage::Kind::MEMBER_OUTSIDE) {
         p_SayMemberOutside(name, pak::DisplayName(image.chunks[damage.member].Name));
         return std::nullopt;

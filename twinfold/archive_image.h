@@ -10,20 +10,25 @@
 
 #include "pak/pak_format.h"
 #include "twinfold/archive_mapping.h"
+#include "twinfold/held_archive.h"
 #include "twinfold/pak_chunk.h"
 
 namespace twinfold {
 
 struct ArchiveImage {
-    std::string path;  // the file that was read: the name, or its match in another case
     std::unique_ptr<ArchiveMapping> mapping;
     pak::PakHeader header;
     std::vector<PakChunk> chunks;  // in directory order; Owner set to the own index
 };
 
-// Opens and checks the archive `name` and brings it into memory; the file
-// itself is closed again before this returns. On a failure prints one line
+// Finds, opens and locks the archive `name`. On a failure prints one line
 // (with the prefix "p_ShrinkPAK: ") and returns nothing.
-std::optional<ArchiveImage> p_ReadArchive(const std::string& name);
+std::optional<HeldArchive> p_HoldArchive(const std::string& name);
+
+// Checks the held archive and brings it into memory, as it was when it was
+// opened; `name` is the archive's name as the user gave it, for the
+// messages. On a failure, a damaged archive included, prints one line (with
+// the prefix "p_ShrinkPAK: ") and returns nothing.
+std::optional<ArchiveImage> p_ReadArchive(const HeldArchive& archive, const std::string& name);
 
 }  // namespace twinfold

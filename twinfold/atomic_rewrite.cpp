@@ -4,7 +4,6 @@
 
 #include "common/file_size_signal.h"
 #include "common/platform/file.h"
-#include "common/platform/file_system.h"
 
 namespace twinfold {
 namespace {
@@ -13,23 +12,27 @@ namespace {
 // renamed into place.
 class TempFile {
   public:
+    explicit TempFile(const platform::Folder& folder) : folder_(folder) {}
     // Creates it exclusively beside `target`; 0 or the error.
     int Create(const std::string& target) {
-        return platform::File::CreateTemporaryBeside(target, ".twinfold-", file_, path_);
+        return folder_.CreateTemporary(target, ".twinfold-", file_, name_);
     }
     ~TempFile() {
         file_.reset();
-        if (!path_.empty())
-            platform::RemoveFile(path_);
+        if (!name_.empty())
+            folder_.Remove(name_);
     }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
 
     platform::File& File() { return *file_; }
-    const std::string& Path() const { return path_; }
-    void Keep() { path_.clear(); }
+    const std::string& Name() const { return name_; }
+    void Keep() { name_.clear(); }
 
   private:
+    const platform::Folder& folder_;
     std::optional<platform::File> file_;
-    std::string path_;
+    std::string name_;
 };
 
 int WriteAndSync(TempFile& temp, const std::function<void(GatherWriter&)>& write) {
@@ -45,25 +48,30 @@ int WriteAndSync(TempFile& temp, const std::function<void(GatherWriter&)>& write
     return temp.File().Close();
 }
 
+ReplaceResult Failed(int error) {
+    return {ReplaceResult::Kind::FAILED, error};
+}
+
 }  // namespace
 
-int p_ReplaceFile(const std::string& path, const std::function<void(GatherWriter&)>& write) {
-    int error = 0;
-    const std::optional<std::string> target = platform::ResolveLinks(path, error);
-    if (!target)
-        return error;
-
-    TempFile temp;
-    if (const int error = temp.Create(*target))
-        return error;
-    if (const int error = temp.File().CopyAttributesOf(*target))
-        return error;
+ReplaceResult p_ReplaceFile(const HeldArchive& archive,
+                            const std::function<void(GatherWriter&)>& write) {
+    TempFile temp(archive.Folder());
+    if (const int error = temp.Create(archive.NameInFolder()))
+        return Failed(error);
+    if (const int error = temp.File().CopyAttributesFrom(archive.File()))
+        return Failed(error);
     if (const int error = WriteAndSync(temp, write))
-        return error;
-    if (const int error = platform::ReplaceFile(temp.Path(), *target))
-        return error;
+        return Failed(error);
+    // As late as can be: a newer archive saved meanwhile, a link re-pointed
+    // or another file moved into its place is never replaced by the fold of
+    // the old one.
+    if (!archive.StillAsRead())
+        return {ReplaceResult::Kind::CHANGED, 0};
+    if (const int error = archive.Folder().Replace(temp.Name(), archive.NameInFolder()))
+        return Failed(error);
     temp.Keep();
-    return 0;
+    return {};
 }
 
 }  // namespace twinfold

@@ -40,6 +40,14 @@ void p_SayReadOnly(const std::string& name) {
     SayAbout("", name, " is read-only, left unchanged");
 }
 
+void p_SayInUse(const std::string& name) {
+    SayAbout("", name, " is in use by another program, left unchanged");
+}
+
+void p_SayChanged(const std::string& name) {
+    SayAbout("", name, " changed while it was folded, left unchanged");
+}
+
 void p_SayTooLarge(const std::string& name) {
     SayAbout("", name, " is too large (positions past 2 GiB are not supported)");
 }

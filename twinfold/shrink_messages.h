@@ -9,6 +9,10 @@ namespace twinfold {
 void p_SayCannotShrink(const std::string& name);
 void p_SayComparing(std::size_t members);
 void p_SayReadOnly(const std::string& name);
+// Another program holds the archive's lock.
+void p_SayInUse(const std::string& name);
+// The name no longer leads to the file that was read, or that file changed.
+void p_SayChanged(const std::string& name);
 void p_SayTooLarge(const std::string& name);
 void p_SayOutOfMemory(const std::string& name);
 // The archive shrank, or the disk failed, while it was being folded.

@@ -42,8 +42,45 @@ void FoldChunks(std::vector<PakChunk>& chunks) {
         chunks[i].Owner = owners[i];
 }
 
+std::vector<std::uint32_t> Offsets(const std::vector<PakChunk>& chunks) {
+    std::vector<std::uint32_t> offsets;
+    offsets.reserve(chunks.size());
+    for (const PakChunk& chunk : chunks)
+        offsets.push_back(chunk.Offset);
+    return offsets;
+}
+
+int Rewrite(const HeldArchive& archive, const ArchiveImage& image, const pak::PakHeader& header,
+            const std::string& name) {
+    const ReplaceResult result = p_ReplaceFile(
+        archive, [&](GatherWriter& out) { p_WriteFolded(header, image.chunks, out); });
+    if (result.kind == ReplaceResult::Kind::CHANGED) {
+        p_SayChanged(name);
+        return common::EXIT_WORK_FAILED;
+    }
+    // Pages the fold never touched are first read by writev, which reports a
+    // page lost to a truncation as EFAULT rather than raising SIGBUS.
+    if (result.kind == ReplaceResult::Kind::FAILED &&
+        (result.error == EFAULT || image.mapping->LostPages())) {
+        p_SayLostPages(name);
+        return common::EXIT_WORK_FAILED;
+    }
+    if (result.kind == ReplaceResult::Kind::FAILED) {
+        p_SayCannotWrite(name, result.error);
+        return common::EXIT_WORK_FAILED;
+    }
+    // Reported once the new archive is in place, so the lines never describe
+    // an archive that is not on disk.
+    PrintReport(image.chunks);
+    return common::EXIT_OK;
+}
+
 int Shrink(const std::string& name) {
-    std::optional<ArchiveImage> image = p_ReadArchive(name);
+    // Held, and locked, until the new archive is in place.
+    const std::optional<HeldArchive> archive = p_HoldArchive(name);
+    if (!archive)
+        return common::EXIT_WORK_FAILED;
+    std::optional<ArchiveImage> image = p_ReadArchive(*archive, name);
     if (!image)
         return common::EXIT_WORK_FAILED;
     std::vector<PakChunk>& chunks = image->chunks;
@@ -51,7 +88,7 @@ int Shrink(const std::string& name) {
         p_SayCannotShrink(name);
         return common::EXIT_OK;
     }
-    if (common::u_IsWriteProtected(image->path)) {
+    if (common::u_IsWriteProtected(archive->Path())) {
         p_SayReadOnly(name);
         return common::EXIT_WORK_FAILED;
     }
@@ -63,35 +100,21 @@ int Shrink(const std::string& name) {
         return common::EXIT_WORK_FAILED;
     }
 
-    std::vector<std::uint32_t> old_offsets;
-    old_offsets.reserve(chunks.size());
-    for (const PakChunk& chunk : chunks)
-        old_offsets.push_back(chunk.Offset);
+    const std::vector<std::uint32_t> old_offsets = Offsets(chunks);
     const std::optional<pak::PakHeader> header = p_LayOutFolded(chunks);
     if (!header) {
         p_SayTooLarge(name);
         return common::EXIT_WORK_FAILED;
     }
-    // An archive that is folded already keeps its file, inode and time.
-    if (p_IsSameAsRead(*header, chunks, image->header, old_offsets,
-                       image->mapping->Bytes().size())) {
-        PrintReport(chunks);
-        return common::EXIT_OK;
-    }
-    const int error =
-        p_ReplaceFile(image->path, [&](GatherWriter& out) { p_WriteFolded(*header, chunks, out); });
-    // Pages the fold never touched are first read by writev, which reports a
-    // page lost to a truncation as EFAULT rather than raising SIGBUS.
-    if (error == EFAULT || (error != 0 && image->mapping->LostPages())) {
-        p_SayLostPages(name);
+    if (!p_IsSameAsRead(*header, chunks, image->header, old_offsets,
+                        image->mapping->Bytes().size()))
+        return Rewrite(*archive, *image, *header, name);
+    // Folded already: nothing is written, so the file keeps its inode and
+    // time; the report stands only if the file is still the one read.
+    if (!archive->StillAsRead()) {
+        p_SayChanged(name);
         return common::EXIT_WORK_FAILED;
     }
-    if (error != 0) {
-        p_SayCannotWrite(name, error);
-        return common::EXIT_WORK_FAILED;
-    }
-    // Reported once the new archive is in place, so the lines never describe
-    // an archive that is not on disk.
     PrintReport(chunks);
     return common::EXIT_OK;
 }

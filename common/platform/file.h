@@ -26,6 +26,14 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// What a write to a file changes: its length and the time of its last change
+// (in the finest steps the system keeps).
+struct FileVersion {
+    std::uint64_t length = 0;
+    std::int64_t modified = 0;
+    bool operator==(const FileVersion&) const = default;
+};
+
 class File {
   public:
     // An ordinary file opened for reading. Opening never waits, even when
@@ -50,6 +58,7 @@ class File {
     bool IsOrdinary() const;
     std::uint64_t Length() const;
     FileIdentity Identity() const;
+    FileVersion Version() const;
 
     // Fills the front of `destination` with the file's bytes from `offset`
     // on, up to the end of the file; the rest is not touched.
@@ -67,6 +76,8 @@ class File {
     // Takes the permission bits, owner and other attributes of the file
     // `original` as far as the user may.
     int CopyAttributesOf(const std::string& original);
+    // The same, from a file that is open.
+    int CopyAttributesFrom(const File& original);
     // An exclusive lock that other cooperating processes see; fails at once
     // when another holds one.
     int TryLock();
@@ -79,6 +90,7 @@ class File {
     const Handle& Native() const { return *handle_; }
 
   private:
+    friend class Folder;  // opens and creates files in itself
     explicit File(std::unique_ptr<Handle> handle);
     std::unique_ptr<Handle> handle_;
 };

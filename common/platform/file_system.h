@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/file.h"
+
 namespace platform {
 
 enum class FileKind { MISSING, ORDINARY, FOLDER, OTHER };
@@ -25,6 +27,9 @@ bool RemoveFile(const std::string& path);
 // Puts `from` in the place of `to` in one step, replacing what was there,
 // and sees that the change itself reaches the disk.
 int ReplaceFile(const std::string& from, const std::string& to);
+// The identity of the file the path leads to, links followed; nothing when
+// it leads nowhere.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 // The full name of the file the path leads to, every link followed.
 std::optional<std::string> ResolveLinks(const std::string& path, int& error);
 // The names in a folder ("" is the current one), without "." and "..";

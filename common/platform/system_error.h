@@ -14,4 +14,7 @@ std::string ErrorText(int error);
 // The process or the system has no file handle left to give.
 bool IsOutOfHandles(int error);
 
+// Another process holds the lock that File::TryLock asked for.
+bool IsLockedByAnother(int error);
+
 }  // namespace platform

@@ -98,6 +98,21 @@ class TwinfoldTest(harness.ScratchTestCase):
         self.assertEqual((after.st_ino, after.st_mtime_ns), (before.st_ino, before.st_mtime_ns))
         self.assertEqual(self.folder(), ["Pak0.PAK"])
 
+    def test_folders_keep_their_case(self):
+        archive = sample_archive()
+        report, folded = fold_reference(archive)
+        os.makedirs(self.path("My Mod"))
+        os.makedirs(self.path("Games/Quake"))
+        cases = [("My Mod/pak0.pak", "My Mod/Pak0"),
+                 ("Games/Quake/PAK1.PAK", self.path("Games/Quake/PAK1"))]
+        for stored, given in cases:
+            with self.subTest(given=given):
+                self.write(stored, archive)
+                self.assertEqual(self.twinfold("-Source", given), (0, report))
+                self.assertEqual(self.read(stored), folded)
+        self.assertEqual(self.folder("My Mod"), ["pak0.pak"])
+        self.assertEqual(self.folder("Games/Quake"), ["PAK1.PAK"])
+
     def test_names_are_lowered_and_completed(self):
         cases = [("Data", "data.pak"), ("DATA.PAK", "data.pak"), ("x.pak.bak", "x.pak.bak.pak")]
         for given, looked_for in cases:

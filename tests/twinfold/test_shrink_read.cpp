@@ -20,6 +20,7 @@ using namespace std::string_literals;
 using pak_bytes::Entry;
 using pak_bytes::Header;
 using pak_bytes::MakePak;
+using pak_bytes::PakWithData;
 using test_support::ReadFile;
 using test_support::WriteFile;
 
@@ -66,7 +67,9 @@ TEST(ShrinkReadTest, ImageListsEveryEntryWithItsBytesAsTheFileHoldsThem) {
     const std::string archive = Header(15, 192) + "abc" + Entry("  First", 12, 3) +
                                 Entry("gap\0x"s, 13, 1) + Entry("last", 203, 4);
     WriteFile("t.pak", archive);
-    const std::optional<ArchiveImage> image = p_ReadArchive("t.pak");
+    const std::optional<HeldArchive> held = p_HoldArchive("t.pak");
+    ASSERT_TRUE(held);
+    const std::optional<ArchiveImage> image = p_ReadArchive(*held, "t.pak");
     ASSERT_TRUE(image);
     ASSERT_EQ(image->chunks.size(), 3u);
     EXPECT_EQ(Text(image->mapping->Bytes()), archive);
@@ -94,7 +97,9 @@ TEST(ShrinkReadTest, PagesLostToATruncationReadAsZerosAndAreReported) {
     const test_support::ScratchDir scratch;
     const std::string member(3 * 4096, 'm');
     WriteFile("t.pak", MakePak({{"a", member}, {"b", member}}));
-    const std::optional<ArchiveImage> image = p_ReadArchive("t.pak");
+    const std::optional<HeldArchive> held = p_HoldArchive("t.pak");
+    ASSERT_TRUE(held);
+    const std::optional<ArchiveImage> image = p_ReadArchive(*held, "t.pak");
     ASSERT_TRUE(image);
     std::filesystem::resize_file("t.pak", 4096);
 
@@ -107,15 +112,18 @@ TEST(ShrinkReadTest, PagesLostToATruncationReadAsZerosAndAreReported) {
 // An archive cut to its first page as the fold begins is never rewritten.
 struct ShrinkCase {
     const char* name;
-    std::string member_a;
-    std::string member_b;
+    std::string archive;
+    const char* message;
 };
+
+constexpr const char* LOST_PAGES =
+    "p_ShrinkPAK: cannot read 't.pak': it shrank or could not be read while it was folded\n";
 
 class ShrinkDuringFoldTest : public testing::TestWithParam<ShrinkCase> {};
 
 TEST_P(ShrinkDuringFoldTest, ArchiveIsNotRewritten) {
     const test_support::ScratchDir scratch;
-    const std::string archive = MakePak({{"a", GetParam().member_a}, {"b", GetParam().member_b}});
+    const std::string& archive = GetParam().archive;
     WriteFile("t.pak", archive);
     TruncatingConsole console("t.pak", 4096);
     int status = 0;
@@ -124,23 +132,32 @@ TEST_P(ShrinkDuringFoldTest, ArchiveIsNotRewritten) {
         status = p_ShrinkPAK("t.pak");
     }
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(
-        console.Printed(),
-        "Comparing 2files...\n"
-        "p_ShrinkPAK: cannot read 't.pak': it shrank or could not be read while it was folded\n");
+    EXPECT_EQ(console.Printed(), std::string("Comparing 2files...\n") + GetParam().message);
     EXPECT_EQ(ReadFile("t.pak"), archive.substr(0, 4096));
     EXPECT_EQ(test_support::FolderEntries(), std::set<std::string>{"t.pak"});
 }
 
 // Members of one size are compared by the fold, which meets the lost pages;
-// members of different sizes are never compared, so the write meets them.
-INSTANTIATE_TEST_SUITE_P(Members, ShrinkDuringFoldTest,
-                         testing::Values(ShrinkCase{"ComparedByTheFold", std::string(3 * 4096, 'm'),
-                                                    std::string(3 * 4096, 'm')},
-                                         ShrinkCase{"FirstReadByTheWrite",
-                                                    std::string(3 * 4096, 'm'),
-                                                    std::string(2 * 4096, 'n')}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// members of different sizes are never compared, so the write meets them
+// (a byte no member covers makes the rewrite move them); an archive that is
+// folded already is not written at all, and its report would describe bytes
+// that are gone.
+INSTANTIATE_TEST_SUITE_P(
+    Members, ShrinkDuringFoldTest,
+    testing::Values(ShrinkCase{"ComparedByTheFold",
+                               MakePak({{"a", std::string(3 * 4096, 'm')},
+                                        {"b", std::string(3 * 4096, 'm')}}),
+                               LOST_PAGES},
+                    ShrinkCase{"FirstReadByTheWrite",
+                               PakWithData(std::string(1, '-').append(3 * 4096, 'm').append(
+                                               2 * 4096, 'n'),
+                                           {{"a", 13, 3 * 4096}, {"b", 13 + 3 * 4096, 2 * 4096}}),
+                               LOST_PAGES},
+                    ShrinkCase{"FoldedAlready",
+                               MakePak({{"a", std::string(3 * 4096, 'm')},
+                                        {"b", std::string(2 * 4096, 'n')}}),
+                               "p_ShrinkPAK: 't.pak' changed while it was folded, left unchanged\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The temporary file's name is longer than the archive's; an archive whose
 // name is near the file system's limit still folds.

@@ -57,6 +57,18 @@ int WriteVector(int fd, std::span<iovec> pieces) {
     return 0;
 }
 
+// Gives the file `fd` the owner and permission bits in `info`, as far as
+// the user may.
+int CopyAttributes(int fd, const struct stat& info) {
+    // Only root may give a file away; for anyone else a refusal leaves the
+    // new file theirs, as the old one was. A user who may not keep the
+    // owner may still keep the group.
+    if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
+        [[maybe_unused]] const int group_kept = ::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
+    }
+    return ::fchmod(fd, info.st_mode & 07777) == 0 ? 0 : ErrnoOrIo();
+}
+
 }  // namespace
 
 File::File(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
@@ -128,6 +140,14 @@ FileIdentity File::Identity() const {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+FileVersion File::Version() const {
+    struct stat info {};
+    if (::fstat(handle_->fd.Get(), &info) != 0)
+        return {};
+    return {static_cast<std::uint64_t>(info.st_size),
+            std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> destination) const {
     ReadResult result;
     while (result.bytes < destination.size()) {
@@ -183,14 +203,14 @@ int File::CopyAttributesOf(const std::string& original) {
     struct stat info {};
     if (::stat(original.c_str(), &info) != 0)
         return ErrnoOrIo();
-    const int fd = handle_->fd.Get();
-    // Only root may give a file away; for anyone else a refusal leaves the
-    // new file theirs, as the old one was. A user who may not keep the
-    // owner may still keep the group.
-    if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
-        [[maybe_unused]] const int group_kept = ::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
-    }
-    return ::fchmod(fd, info.st_mode & 07777) == 0 ? 0 : ErrnoOrIo();
+    return CopyAttributes(handle_->fd.Get(), info);
+}
+
+int File::CopyAttributesFrom(const File& original) {
+    struct stat info {};
+    if (::fstat(original.handle_->fd.Get(), &info) != 0)
+        return ErrnoOrIo();
+    return CopyAttributes(handle_->fd.Get(), info);
 }
 
 int File::TryLock() {

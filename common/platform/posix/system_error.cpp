@@ -13,4 +13,8 @@ bool IsOutOfHandles(int error) {
     return error == EMFILE || error == ENFILE;
 }
 
+bool IsLockedByAnother(int error) {
+    return error == EWOULDBLOCK || error == EAGAIN;
+}
+
 }  // namespace platform

@@ -1,0 +1,108 @@
+#include "common/platform/folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <random>
+#include <string_view>
+
+#include "common/platform/posix/file_handle.h"
+
+namespace platform {
+namespace {
+
+// Names tried before a temporary file is given up: each is taken only when
+// another process holds a file of that name already.
+constexpr int TEMPORARY_TRIES = 100;
+constexpr std::string_view NAME_LETTERS =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+int ErrnoOrIo() {
+    return errno != 0 ? errno : EIO;
+}
+
+// "." + target + tag + six random letters, the target's name shortened when
+// the whole would pass the file system's limit.
+std::string TemporaryName(const std::string& target, const std::string& tag,
+                          std::mt19937_64& random) {
+    constexpr std::size_t RANDOM_LETTERS = 6;
+    const std::size_t fixed = 1 + tag.size() + RANDOM_LETTERS;
+    std::string name = ".";
+    name += target.substr(0, fixed < NAME_MAX ? NAME_MAX - fixed : 0);
+    name += tag;
+    for (std::size_t i = 0; i < RANDOM_LETTERS; ++i)
+        name += NAME_LETTERS[random() % NAME_LETTERS.size()];
+    return name;
+}
+
+}  // namespace
+
+Folder::Folder(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+Folder::Folder(Folder&&) noexcept = default;
+Folder& Folder::operator=(Folder&&) noexcept = default;
+Folder::~Folder() = default;
+
+int Folder::Open(const std::string& path, std::optional<Folder>& folder) {
+    const int fd =
+        ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return ErrnoOrIo();
+    folder.emplace(Folder(std::make_unique<Handle>(Handle{common::UniqueFd(fd)})));
+    return 0;
+}
+
+int Folder::OpenForRead(const std::string& name, std::optional<File>& file) const {
+    // O_NONBLOCK: should the name have turned into a FIFO since it was
+    // found, the open must not wait for a writer.
+    const int fd =
+        ::openat(handle_->fd.Get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return ErrnoOrIo();
+    file.emplace(File(std::make_unique<File::Handle>(File::Handle{common::UniqueFd(fd)})));
+    return 0;
+}
+
+int Folder::CreateTemporary(const std::string& target, const std::string& tag,
+                            std::optional<File>& file, std::string& name) const {
+    std::random_device seed;
+    std::mt19937_64 random((std::uint64_t{seed()} << 32) ^ seed() ^ std::uint64_t(::getpid()));
+    int error = EEXIST;
+    for (int attempt = 0; attempt < TEMPORARY_TRIES && error == EEXIST; ++attempt) {
+        const std::string candidate = TemporaryName(target, tag, random);
+        const int fd = ::openat(handle_->fd.Get(), candidate.c_str(),
+                                O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            name = candidate;
+            file.emplace(File(std::make_unique<File::Handle>(File::Handle{common::UniqueFd(fd)})));
+            return 0;
+        }
+        error = ErrnoOrIo();
+    }
+    return error;
+}
+
+std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
+    struct stat info {};
+    if (::fstatat(handle_->fd.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
+}
+
+int Folder::Replace(const std::string& from, const std::string& to) const {
+    if (::renameat(handle_->fd.Get(), from.c_str(), handle_->fd.Get(), to.c_str()) != 0)
+        return ErrnoOrIo();
+    // The new name is already in place, so a failed sync changes nothing
+    // that could be undone and is not reported.
+    ::fsync(handle_->fd.Get());
+    return 0;
+}
+
+bool Folder::Remove(const std::string& name) const {
+    return ::unlinkat(handle_->fd.Get(), name.c_str(), 0) == 0;
+}
+
+}  // namespace platform

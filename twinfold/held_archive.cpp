@@ -1,0 +1,64 @@
+#include "twinfold/held_archive.h"
+
+#include "common/files.h"
+#include "common/platform/file_system.h"
+#include "common/platform/system_error.h"
+
+namespace twinfold {
+namespace {
+
+using Problem = HeldArchive::Problem;
+
+Problem OpenFailure(int error) {
+    return platform::IsOutOfHandles(error) ? Problem::NO_HANDLE : Problem::CANNOT_READ;
+}
+
+}  // namespace
+
+HeldArchive::HeldArchive(std::string path, platform::Folder folder, std::string name_in_folder,
+                         platform::File file)
+    : path_(std::move(path)),
+      folder_(std::move(folder)),
+      name_in_folder_(std::move(name_in_folder)),
+      file_(std::move(file)),
+      identity_(file_.Identity()),
+      version_(file_.Version()) {}
+
+Problem HeldArchive::Open(const std::string& name, std::optional<HeldArchive>& archive,
+                          int& error) {
+    error = 0;
+    std::string path = common::u_ResolveFileName(name);
+    if (path.empty())
+        return Problem::NOT_FOUND;
+    // Every link resolved now, once: from here on the folder and the name in
+    // it are used, whatever the links come to point at.
+    const std::optional<std::string> real = platform::ResolveLinks(path, error);
+    if (!real)
+        return OpenFailure(error);
+    const std::size_t slash = real->find_last_of('/');
+    std::optional<platform::Folder> folder;
+    if ((error = platform::Folder::Open(real->substr(0, slash + 1), folder)) != 0)
+        return OpenFailure(error);
+    const std::string name_in_folder = real->substr(slash + 1);
+    std::optional<platform::File> file;
+    if ((error = folder->OpenForRead(name_in_folder, file)) != 0)
+        return OpenFailure(error);
+    if (!file->IsOrdinary())
+        return Problem::NOT_FOUND;
+    if ((error = file->TryLock()) != 0) {
+        if (platform::IsLockedByAnother(error))
+            return Problem::IN_USE;
+        // A file system without locks: StillAsRead() still guards the rename.
+        error = 0;
+    }
+    archive.emplace(HeldArchive(std::move(path), std::move(*folder), name_in_folder,
+                                std::move(*file)));
+    return Problem::NONE;
+}
+
+bool HeldArchive::StillAsRead() const {
+    return file_.Version() == version_ && folder_.IdentityOf(name_in_folder_) == identity_ &&
+           platform::IdentityOf(path_) == identity_;
+}
+
+}  // namespace twinfold

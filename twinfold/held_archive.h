@@ -1,0 +1,55 @@
+#pragma once
+// The archive being folded, held from the first look at it to the last: the
+// name is resolved once, the folder it lies in and the file itself stay
+// open, and the file is locked against other cooperating programs for the
+// whole run. Before the new archive takes its place, StillAsRead() tells
+// whether the name still leads to the very file that was read, unchanged.
+
+#include <optional>
+#include <string>
+
+#include "common/platform/file.h"
+#include "common/platform/folder.h"
+
+namespace twinfold {
+
+class HeldArchive {
+  public:
+    enum class Problem {
+        NONE,
+        NOT_FOUND,
+        NO_HANDLE,
+        CANNOT_READ,  // found, but opening it failed; `error` says why
+        IN_USE,       // another program holds the lock
+    };
+
+    // Finds the archive the user named `name` (see common::u_ResolveFileName),
+    // opens it and locks it.
+    static Problem Open(const std::string& name, std::optional<HeldArchive>& archive, int& error);
+
+    const platform::File& File() const { return file_; }
+    // The length and time of the file as it was opened.
+    const platform::FileVersion& Version() const { return version_; }
+    // The name that was resolved: the user's name, or its match in another case.
+    const std::string& Path() const { return path_; }
+    const platform::Folder& Folder() const { return folder_; }
+    // The file's own name in Folder(), every link on the way resolved.
+    const std::string& NameInFolder() const { return name_in_folder_; }
+
+    // True when the resolved name and the name in the folder both still lead
+    // to the file that was opened, and it has the length and time it had.
+    bool StillAsRead() const;
+
+  private:
+    HeldArchive(std::string path, platform::Folder folder, std::string name_in_folder,
+                platform::File file);
+
+    std::string path_;
+    platform::Folder folder_;
+    std::string name_in_folder_;
+    platform::File file_;
+    platform::FileIdentity identity_;
+    platform::FileVersion version_;
+};
+
+}  // namespace twinfold
