@@ -106,13 +106,12 @@ std::vector<Index> FirstNamingTheSameBytes(std::span<const MemberBytes> members)
         return std::tuple(reinterpret_cast<std::uintptr_t>(members[i].stored.data()),
                           members[i].stored.size(), members[i].size);
     };
-    std::sort(order.begin(), order.end(), [&](Index a, Index b) {
-        return place(a) != place(b) ? place(a) < place(b) : a < b;
-    });
+    std::sort(order.begin(), order.end(),
+              [&](Index a, Index b) { return place(a) != place(b) ? place(a) < place(b) : a < b; });
     std::vector<Index> first(members.size());
     for (std::size_t k = 0; k < order.size(); ++k)
-        first[order[k]] = k > 0 && place(order[k - 1]) == place(order[k]) ? first[order[k - 1]]
-                                                                           : order[k];
+        first[order[k]] =
+            k > 0 && place(order[k - 1]) == place(order[k]) ? first[order[k - 1]] : order[k];
     return first;
 }
 

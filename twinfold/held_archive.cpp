@@ -51,8 +51,8 @@ Problem HeldArchive::Open(const std::string& name, std::optional<HeldArchive>& a
         // A file system without locks: StillAsRead() still guards the rename.
         error = 0;
     }
-    archive.emplace(HeldArchive(std::move(path), std::move(*folder), name_in_folder,
-                                std::move(*file)));
+    archive.emplace(
+        HeldArchive(std::move(path), std::move(*folder), name_in_folder, std::move(*file)));
     return Problem::NONE;
 }
 

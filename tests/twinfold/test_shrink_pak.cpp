@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -229,7 +229,6 @@ TEST_F(ShrinkPakTest, FailedWriteLeavesTheArchiveAsItWas) {
     EXPECT_EQ(ReadFile("big.pak"), archive);
     EXPECT_EQ(FolderEntries(), Names{"big.pak"});
 }
-
 
 TEST_F(ShrinkPakTest, ArchiveOfTwoGiBIsRefused) {
     const std::string head = Header(12, 128) + Entry("a", 12, 0) + Entry("b", 12, 0);

@@ -144,19 +144,17 @@ TEST_P(ShrinkDuringFoldTest, ArchiveIsNotRewritten) {
 // that are gone.
 INSTANTIATE_TEST_SUITE_P(
     Members, ShrinkDuringFoldTest,
-    testing::Values(ShrinkCase{"ComparedByTheFold",
-                               MakePak({{"a", std::string(3 * 4096, 'm')},
-                                        {"b", std::string(3 * 4096, 'm')}}),
-                               LOST_PAGES},
-                    ShrinkCase{"FirstReadByTheWrite",
-                               PakWithData(std::string(1, '-').append(3 * 4096, 'm').append(
-                                               2 * 4096, 'n'),
-                                           {{"a", 13, 3 * 4096}, {"b", 13 + 3 * 4096, 2 * 4096}}),
-                               LOST_PAGES},
-                    ShrinkCase{"FoldedAlready",
-                               MakePak({{"a", std::string(3 * 4096, 'm')},
-                                        {"b", std::string(2 * 4096, 'n')}}),
-                               "p_ShrinkPAK: 't.pak' changed while it was folded, left unchanged\n"}),
+    testing::Values(
+        ShrinkCase{"ComparedByTheFold",
+                   MakePak({{"a", std::string(3 * 4096, 'm')}, {"b", std::string(3 * 4096, 'm')}}),
+                   LOST_PAGES},
+        ShrinkCase{"FirstReadByTheWrite",
+                   PakWithData(std::string(1, '-').append(3 * 4096, 'm').append(2 * 4096, 'n'),
+                               {{"a", 13, 3 * 4096}, {"b", 13 + 3 * 4096, 2 * 4096}}),
+                   LOST_PAGES},
+        ShrinkCase{"FoldedAlready",
+                   MakePak({{"a", std::string(3 * 4096, 'm')}, {"b", std::string(2 * 4096, 'n')}}),
+                   "p_ShrinkPAK: 't.pak' changed while it was folded, left unchanged\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The temporary file's name is longer than the archive's; an archive whose

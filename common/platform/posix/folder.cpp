@@ -46,8 +46,7 @@ Folder& Folder::operator=(Folder&&) noexcept = default;
 Folder::~Folder() = default;
 
 int Folder::Open(const std::string& path, std::optional<Folder>& folder) {
-    const int fd =
-        ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return ErrnoOrIo();
     folder.emplace(Folder(std::make_unique<Handle>(Handle{common::UniqueFd(fd)})));
