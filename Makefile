@@ -32,6 +32,10 @@ demo: tools
 install: tools
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The README's picture, drawn from the demo's outputs (needs Pillow).
+picture: demo
+	/usr/bin/python3 tools/make_contact_sheet.py $(DEMO) doc/woundmap-sample.png
+
 # The Debian package and the .tar.gz, in $(BUILD)/.
 package: tools
 	cd $(BUILD) && cpack
