@@ -14,11 +14,12 @@ namespace imaging {
 // from the bottom row up. Throws std::bad_alloc when the bytes cannot be had.
 std::vector<std::uint8_t> EncodeTGA(const ImageBuffer& image);
 
-// Writes the image as a new file of that name in one go; the caller has
-// removed any old one. Returns 0 once every byte is written and the file is
-// closed. Otherwise returns the system error and sets *reason to its text
-// (say "No space left on device"); an ordinary file that was begun is
-// removed again. Prints nothing: the caller names the file and the reason.
+// Writes the image as a file of that name in one go (see WriteWholeFile):
+// the name then holds the whole new file, or, on a failure, what it held
+// before. Returns 0 once the file is in place. Otherwise returns the system
+// error and sets *reason to its text (say "No space left on device"); no
+// partial file is left. Prints nothing: the caller names the file and the
+// reason.
 int s_SaveTGA(const std::string& file_name, const ImageBuffer& image,
               std::string* reason = nullptr);
 

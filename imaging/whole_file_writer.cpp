@@ -9,6 +9,9 @@
 namespace imaging {
 namespace {
 
+// The temporary file is "." + the name + this + six random characters.
+constexpr const char* TEMPORARY_TAG = ".new-";
+
 int Fail(int error, std::string* reason) {
     if (reason)
         *reason = platform::ErrorText(error);
@@ -19,19 +22,26 @@ int Fail(int error, std::string* reason) {
 
 int WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
                    std::string* reason) {
+    // The bytes go to a new file of our own beside the name, which no link
+    // can lead elsewhere; only the complete file takes the name, in one step.
     std::optional<platform::File> file;
-    if (const int error = platform::File::CreateOrTruncate(name, file))
+    std::string temporary;
+    if (const int error =
+            platform::File::CreateTemporaryBeside(name, TEMPORARY_TAG, file, temporary))
         return Fail(error, reason);
-    // Devices such as /dev/full are written to but never removed.
-    const bool ordinary = file->IsOrdinary();
-    int error = file->Write(bytes);
+    int error = file->SetDefaultPermissions();
+    if (error == 0)
+        error = file->Write(bytes);
+    if (error == 0)
+        error = file->Sync();
     const int closed = file->Close();
     if (error == 0)
         error = closed;
     if (error == 0)
+        error = platform::ReplaceFile(temporary, name);
+    if (error == 0)
         return 0;
-    if (ordinary)
-        platform::RemoveFile(name);
+    platform::RemoveFile(temporary);
     return Fail(error, reason);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Writing a file in one go, so that it either holds all of its bytes or is
-// not left behind at all.
+// Writing a file in one go, so that the name holds either what it held
+// before or the whole new file, whatever happens during the write (a full
+// disk, an I/O error, the process killed at any instant).
 
 #include <cstdint>
 #include <span>
@@ -8,10 +9,13 @@
 
 namespace imaging {
 
-// Creates (or truncates) the file, readable and writable as the system sets new files, and writes
-// every byte. Returns 0 once the bytes are written and the file is closed;
-// otherwise the system error, with *reason set to its text, after removing the
-// partial file when it is an ordinary file.
+// Writes every byte to a new temporary file beside the name ("." + name +
+// ".new-" + six characters, created by us alone, never through a link),
+// gives it the permissions a new file gets, syncs it and renames it over the
+// name: whatever had the name (a file, a link, nothing) is replaced, and
+// what a link led to is never opened. Returns 0 once the file is in place;
+// otherwise the system error, with *reason set to its text, after removing
+// the temporary file. A killed run may leave its temporary file behind.
 int WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
                    std::string* reason);
 

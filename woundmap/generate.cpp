@@ -7,8 +7,6 @@
 #include "common/console.h"
 #include "common/exit_status.h"
 #include "common/file_size_signal.h"
-#include "common/files.h"
-#include "common/platform/file_system.h"
 #include "common/replace_flags.h"
 #include "imaging/blend.h"
 #include "imaging/image_buffer.h"
@@ -95,21 +93,6 @@ Fitting FitTemplate(const SkinRun& run, WorkingImages& images) {
     return Fitting::SCALED;
 }
 
-// The confirmation has already removed an old file it was allowed to; this
-// catches one it could not. Ordinary files are removed only when they may be
-// written: never a read-only file, a folder or a device. A symbolic link that
-// leads to no ordinary file (a dangling one, say) is removed, so that the
-// write creates the output here instead of following the link elsewhere.
-void RemoveOldOutput(const std::string& output_name) {
-    if (common::u_IsExistingFile(output_name)) {
-        if (!common::u_IsWriteProtected(output_name))
-            platform::RemoveFile(output_name);
-        return;
-    }
-    if (platform::IsLink(output_name))
-        platform::RemoveFile(output_name);
-}
-
 Outcome WriteOutput(const std::string& output_name, const imaging::ImageBuffer& image) {
     std::string reason;
     if (imaging::s_SaveTGA(output_name, image, &reason) != 0) {
@@ -144,7 +127,6 @@ Outcome MakeLevel(SkinRun& run, const BodyPart& part, int level, WorkingImages& 
     const std::string output_name = OutputName(part.prefix, *run.job.SkinSuffix, level);
     if (!common::u_ConfirmReplace(output_name, &run.replace_flags, common::REPLACE_ALWAYS))
         return Outcome::SKIPPED;
-    RemoveOldOutput(output_name);
     if (fitting == Fitting::MISMATCHED)
         ReportSizeMismatch(template_name, part, images);
     if (fitting == Fitting::SCALED)

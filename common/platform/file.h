@@ -78,6 +78,10 @@ class File {
     int CopyAttributesOf(const std::string& original);
     // The same, from a file that is open.
     int CopyAttributesFrom(const File& original);
+    // Gives the file the permissions a file created by name would get (on
+    // POSIX: read and write for everyone, less the user's umask), for a
+    // temporary file that is about to take an ordinary file's place.
+    int SetDefaultPermissions();
     // An exclusive lock that other cooperating processes see; fails at once
     // when another holds one.
     int TryLock();

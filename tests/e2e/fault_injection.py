@@ -15,10 +15,11 @@ SHIM = "libfault_shim.so"
 COUNTED = ("write", "fsync", "rename")
 
 
-def shim_env(calls=None, at=0, error="ENOSPC", short=False, log=None):
+def shim_env(calls=None, at=0, error="ENOSPC", short=False, log=None, kill=False):
     """The environment of a run with the library preloaded. With `calls`
-    None nothing fails; `short` makes the n-th write a short one; `log`
-    names a file that receives the call counts."""
+    None nothing fails; `short` makes the n-th write a short one; `kill`
+    makes the n-th call kill the process instead of failing (after the half
+    of a short write); `log` names a file that receives the call counts."""
     env = dict(os.environ)
     env["LD_PRELOAD"] = harness.program(SHIM)
     # A sanitized program checks that its runtime is loaded first.
@@ -30,6 +31,7 @@ def shim_env(calls=None, at=0, error="ENOSPC", short=False, log=None):
         env["SKINTOOLS_FAULT_AT"] = str(at)
         env["SKINTOOLS_FAULT_ERRNO"] = error
         env["SKINTOOLS_FAULT_SHORT"] = "1" if short else "0"
+        env["SKINTOOLS_FAULT_KILL"] = "1" if kill else "0"
     if log:
         env["SKINTOOLS_FAULT_LOG"] = log
     return env

@@ -5,6 +5,7 @@ stores only half of its bytes first). Each output that fails is named on a
 written before it are whole, and the exit status is 1."""
 
 import os
+import signal
 
 import fault_injection
 import harness
@@ -85,6 +86,45 @@ class WoundmapFaultTest(harness.ScratchTestCase):
                     for name in OUTPUTS[:written]:
                         self.assertEqual(self.read(name), whole[name])
                         os.remove(self.path(name))
+
+
+    def test_a_kill_at_any_instant_leaves_each_output_old_missing_or_whole(self):
+        counts, whole = self.clean_run()
+        old = b"an old damaged skin"
+        points = [(kind, at, short) for kind in fault_injection.COUNTED
+                  for at in range(1, counts[kind] + 1)
+                  for short in ((False, True) if kind == "write" else (False,))]
+        self.assertGreaterEqual(len(points), 3 * len(OUTPUTS))
+        for kind, at, short in points:
+            with self.subTest(kind=kind, at=at, short=short):
+                for name in os.listdir(self.dir):
+                    if name not in self.inputs:
+                        os.remove(self.path(name))
+                for name in OUTPUTS:
+                    self.write(name, old)
+                status, _ = self.run_tool(
+                    "woundmap", "-Suffix", "red", "-Model", "thug", "-Replace",
+                    env=fault_injection.shim_env(kind, at, short=short, kill=True))
+                self.assertEqual(status, -signal.SIGKILL)
+                # The outputs before the one being made are whole, those
+                # after it untouched; the one in hand is old, gone or whole.
+                held = [self.read(n) if os.path.exists(self.path(n)) else None for n in OUTPUTS]
+                done = next((i for i, data in enumerate(held) if data != whole[OUTPUTS[i]]),
+                            len(OUTPUTS))
+                self.assertIn(held[done] if done < len(OUTPUTS) else old, (old, None))
+                self.assertEqual(held[done + 1:], [old] * (len(OUTPUTS) - done - 1))
+                # What else is left is the hidden temporary file of that one.
+                left = sorted(set(os.listdir(self.dir)) - set(self.inputs) - set(OUTPUTS))
+                self.assertLessEqual(len(left), 1, left)
+                for name in left:
+                    self.assertTrue(name.startswith(f".{OUTPUTS[done]}.new-"), name)
+
+                # A later run is not misled by what the kill left.
+                status, output = self.run_tool("woundmap", "-Suffix", "red", "-Model", "thug",
+                                               "-Replace")
+                self.assertEqual(status, 0, output)
+                for name in OUTPUTS:
+                    self.assertEqual(self.read(name), whole[name], name)
 
 
 if __name__ == "__main__":

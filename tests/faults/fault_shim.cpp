@@ -12,6 +12,10 @@
 //   SKINTOOLS_FAULT_SHORT  "1": the n-th write stores only the first half of
 //                          its bytes and reports that, as a filling disk
 //                          does; the calls after it fail
+//   SKINTOOLS_FAULT_KILL   "1": instead of failing, the n-th call kills the
+//                          process with SIGKILL before it takes effect (a
+//                          short write first stores its half), as a crash
+//                          or a kill -9 at that instant would
 //   SKINTOOLS_FAULT_LOG    a file that receives, at exit, how many calls of
 //                          each kind were seen ("write 3", ...)
 // Writes and syncs count only on ordinary files other than standard input,
@@ -26,6 +30,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +46,7 @@ struct Plan {
     long at = 0;
     int error = ENOSPC;
     bool short_write = false;
+    bool kill = false;
 };
 
 enum class Verdict { PASS, SHORTEN, FAIL };
@@ -70,6 +76,8 @@ Plan ReadPlan() {
     plan.error = ParseErrno(std::getenv("SKINTOOLS_FAULT_ERRNO"));
     const char* short_write = std::getenv("SKINTOOLS_FAULT_SHORT");
     plan.short_write = short_write != nullptr && std::strcmp(short_write, "1") == 0;
+    const char* kill = std::getenv("SKINTOOLS_FAULT_KILL");
+    plan.kill = kill != nullptr && std::strcmp(kill, "1") == 0;
     return plan;
 }
 
@@ -92,6 +100,16 @@ bool IsOrdinaryFile(int fd) {
     return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+void Die() {
+    ::kill(::getpid(), SIGKILL);
+}
+
+// After a shortened write: the process dies there when the plan says so.
+void AfterShortWrite() {
+    if (ThePlan().kill)
+        Die();
+}
+
 // Counts the call and says what becomes of it; errno is set for a failure.
 Verdict Judge(Kind kind) {
     const long number = ++g_seen[kind];
@@ -100,6 +118,8 @@ Verdict Judge(Kind kind) {
         return Verdict::PASS;
     if (number == plan.at && plan.short_write && kind == WRITE)
         return Verdict::SHORTEN;
+    if (plan.kill)
+        Die();
     errno = plan.error;
     return Verdict::FAIL;
 }
@@ -121,18 +141,27 @@ size_t Shortened(size_t size) {
     return size > 1 ? size / 2 : size;
 }
 
-// False when the write must fail; otherwise `size` is what it may store.
-bool AdmitWrite(int fd, size_t& size) {
+// False when the write must fail; otherwise `size` is what it may store,
+// and `shortened` says whether that is less than asked.
+bool AdmitWrite(int fd, size_t& size, bool& shortened) {
+    shortened = false;
     switch (JudgeFileCall(WRITE, fd)) {
         case Verdict::FAIL:
             return false;
         case Verdict::SHORTEN:
             size = Shortened(size);
+            shortened = true;
             return true;
         case Verdict::PASS:
             return true;
     }
     return true;
+}
+
+ssize_t Finished(ssize_t result, bool shortened) {
+    if (shortened)
+        AfterShortWrite();
+    return result;
 }
 
 using WriteFn = ssize_t (*)(int, const void*, size_t);
@@ -185,21 +214,24 @@ using namespace faults;
 extern "C" {
 
 ssize_t write(int fd, const void* data, size_t size) {
-    if (!AdmitWrite(fd, size))
+    bool shortened;
+    if (!AdmitWrite(fd, size, shortened))
         return -1;
-    return Next(g_write, "write")(fd, data, size);
+    return Finished(Next(g_write, "write")(fd, data, size), shortened);
 }
 
 ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
-    if (!AdmitWrite(fd, size))
+    bool shortened;
+    if (!AdmitWrite(fd, size, shortened))
         return -1;
-    return Next(g_pwrite, "pwrite")(fd, data, size, offset);
+    return Finished(Next(g_pwrite, "pwrite")(fd, data, size, offset), shortened);
 }
 
 ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset) {
-    if (!AdmitWrite(fd, size))
+    bool shortened;
+    if (!AdmitWrite(fd, size, shortened))
         return -1;
-    return Next(g_pwrite64, "pwrite64")(fd, data, size, offset);
+    return Finished(Next(g_pwrite64, "pwrite64")(fd, data, size, offset), shortened);
 }
 
 // A shortened gathered write stores half of its first piece.
@@ -209,7 +241,9 @@ ssize_t writev(int fd, const iovec* pieces, int count) {
             return -1;
         case Verdict::SHORTEN:
             if (count > 0)
-                return Next(g_write, "write")(fd, pieces[0].iov_base, Shortened(pieces[0].iov_len));
+                return Finished(
+                    Next(g_write, "write")(fd, pieces[0].iov_base, Shortened(pieces[0].iov_len)),
+                    true);
             break;
         case Verdict::PASS:
             break;

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "imaging/tga_encode.h"
 #include "imaging/tga_fixture.h"
@@ -128,6 +131,11 @@ TEST_P(SaveFailureTest, ReturnsTheCauseAndCreatesNoFile) {
               GetParam().error);
     EXPECT_EQ(reason, GetParam().reason);
     EXPECT_FALSE(fs::is_regular_file(target));
+    // The temporary file the bytes went to is gone again.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"folder"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SaveFailureTest,
@@ -137,33 +145,69 @@ INSTANTIATE_TEST_SUITE_P(Targets, SaveFailureTest,
                                                      "Is a directory"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A full device is reported and never removed. It is reached through a link
-// in the scratch folder, so that even a faulty writer could remove only the
-// link, not the system's device.
-TEST(SaveTGA, ReportsAFullDeviceAndLeavesItInPlace) {
-    if (!fs::is_character_file("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
-    ScratchDir dir;
-    const std::string target = dir / "full.tga";
-    fs::create_symlink("/dev/full", target);
-    std::string reason;
-    EXPECT_EQ(imaging::s_SaveTGA(target, ImageOf(1, 1, {0}), &reason), ENOSPC);
-    EXPECT_EQ(reason, "No space left on device");
-    EXPECT_TRUE(fs::is_symlink(target));
-    EXPECT_TRUE(fs::is_character_file(target));
+Bytes FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A FIFO that nobody reads from must not hang the writer: the open fails at
-// once and the FIFO stays.
-TEST(SaveTGA, RefusesAFifoWithNoReaderInsteadOfWaiting) {
-    ScratchDir dir;
-    const std::string target = dir / "pipe.tga";
-    ASSERT_EQ(::mkfifo(target.c_str(), 0666), 0);
-    std::string reason;
-    EXPECT_EQ(imaging::s_SaveTGA(target, ImageOf(1, 1, {0}), &reason), ENXIO);
-    EXPECT_EQ(reason, "No such device or address");
-    EXPECT_TRUE(fs::is_fifo(target));
+void PutBytes(const fs::path& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
 }
+
+// Whatever has the name beforehand, the writer puts a new file of its own in
+// its place and never opens what the name led to: a link planted in a shared
+// folder cannot make it overwrite a file elsewhere, and a FIFO or device
+// cannot make it wait or fail.
+struct ReplacedCase {
+    const char* name;
+    // Plants something under `target`; `outside` is a file with known bytes.
+    void (*plant)(const fs::path& target, const fs::path& outside);
+};
+
+const ReplacedCase kReplacedCases[] = {
+    {"SymbolicLinkToAFile",
+     [](const fs::path& target, const fs::path& outside) { fs::create_symlink(outside, target); }},
+    {"HardLinkToAFile", [](const fs::path& target,
+                           const fs::path& outside) { fs::create_hard_link(outside, target); }},
+    {"SymbolicLinkToAFullDevice",
+     [](const fs::path& target, const fs::path&) { fs::create_symlink("/dev/full", target); }},
+    {"FifoWithNoReader",
+     [](const fs::path& target, const fs::path&) { ASSERT_EQ(::mkfifo(target.c_str(), 0666), 0); }},
+    {"DanglingLink",
+     [](const fs::path& target, const fs::path& outside) {
+         fs::create_symlink(outside.parent_path() / "nothing", target);
+     }},
+};
+
+class ReplacedNameTest : public testing::TestWithParam<ReplacedCase> {};
+
+TEST_P(ReplacedNameTest, TheNameGetsTheNewFileAndWhatItLedToIsUntouched) {
+    ScratchDir dir;
+    fs::create_directory(dir / "elsewhere");
+    const fs::path outside = dir.Path() / "elsewhere" / "precious";
+    PutBytes(outside, "precious bytes");
+    const fs::path target = dir / "out.tga";
+    GetParam().plant(target, outside);
+
+    const ImageBuffer image = ImageOf(1, 1, {0x00102030});
+    std::string reason;
+    ASSERT_EQ(imaging::s_SaveTGA(target, image, &reason), 0) << reason;
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_TRUE(fs::is_regular_file(target));
+    EXPECT_EQ(FileBytes(target), imaging::EncodeTGA(image));
+    EXPECT_EQ(FileBytes(outside),
+              Bytes({'p', 'r', 'e', 'c', 'i', 'o', 'u', 's', ' ', 'b', 'y', 't', 'e', 's'}));
+    EXPECT_EQ(fs::hard_link_count(outside), 1u);
+    // Nothing but the output is left beside it: no temporary file.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"elsewhere", "out.tga"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, ReplacedNameTest, testing::ValuesIn(kReplacedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Writes a 100 x 100 image under a file size limit of 1000 bytes; SIGXFSZ
 // ignored, the write fails with EFBIG instead of ending the process.

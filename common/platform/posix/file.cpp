@@ -213,6 +213,14 @@ int File::CopyAttributesFrom(const File& original) {
     return CopyAttributes(handle_->fd.Get(), info);
 }
 
+int File::SetDefaultPermissions() {
+    // The umask can only be read by setting it; it is put back at once.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = static_cast<mode_t>(0666 & ~mask);
+    return ::fchmod(handle_->fd.Get(), mode) == 0 ? 0 : ErrnoOrIo();
+}
+
 int File::TryLock() {
     int result;
     do {
