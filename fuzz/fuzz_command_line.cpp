@@ -30,11 +30,14 @@ using fuzz::Require;
 
 const std::string PROGRAM = "fuzz_tool";
 constexpr int REPLACE_VALUE = 4096;
+constexpr int FIT_VALUE = 1;
+constexpr int HANDLER_REJECTED = 1;  // woundmap's handlers' code for a value they refuse
 
 struct ModelOption {
     std::string name;
     std::string abbreviation;
-    std::string placeholder;  // empty for the flag option
+    std::string placeholder;  // empty for a flag option
+    int flag_value = 0;       // what a flag option ORs into its word
     bool used = false;
 };
 
@@ -45,6 +48,7 @@ struct Outcome {
     // blank), its replace flags; twinfold's source name.
     std::optional<std::string> suffix, model, source;
     int replace_flags = 0;
+    int fit_templates = 0;
 };
 
 char Lower(char c) {
@@ -75,14 +79,26 @@ bool Matches(const ModelOption& option, const std::string& argument) {
     return folded_argument == folded_name || upper_argument == option.abbreviation;
 }
 
-void Store(bool twinfold, std::size_t option, const std::string& value, Outcome& out) {
+// False when the handler rejects the value: woundmap's names become parts of
+// file names in the current folder, so a folder separator is refused.
+bool Store(bool twinfold, std::size_t option, const std::string& value, Outcome& out) {
     const std::string cleaned = Cleaned(value);
     if (twinfold) {
         out.source = cleaned.ends_with(".pak") ? cleaned : cleaned + ".pak";
-        return;
+        return true;
     }
+    if (cleaned.find_first_of("/\\") != std::string::npos)
+        return false;
     std::optional<std::string>& slot = option == 0 ? out.suffix : out.model;
     slot = cleaned.empty() ? std::nullopt : std::optional<std::string>(cleaned);
+    return true;
+}
+
+void SetFlag(const ModelOption& option, Outcome& out) {
+    if (option.name == "-Fit")
+        out.fit_templates |= option.flag_value;
+    else
+        out.replace_flags |= option.flag_value;
 }
 
 Outcome Model(bool twinfold, const std::vector<std::string>& args) {
@@ -90,7 +106,10 @@ Outcome Model(bool twinfold, const std::vector<std::string>& args) {
     if (twinfold)
         options = {{"-Source", "-S", "source"}};
     else
-        options = {{"-Suffix", "-S", "source"}, {"-Model", "-M", "model"}, {"-Replace", "-R", ""}};
+        options = {{"-Suffix", "-S", "source"},
+                   {"-Model", "-M", "model"},
+                   {"-Replace", "-R", "", REPLACE_VALUE},
+                   {"-Fit", "-F", "", FIT_VALUE}};
     Outcome out;
     if (args.empty()) {
         out.result = common::PARSE_EMPTY_COMMAND_LINE;
@@ -111,7 +130,7 @@ Outcome Model(bool twinfold, const std::vector<std::string>& args) {
         ModelOption& option = options[k];
         option.used = true;
         if (option.placeholder.empty()) {
-            out.replace_flags |= REPLACE_VALUE;
+            SetFlag(option, out);
             continue;
         }
         if (++i == args.size()) {
@@ -119,7 +138,11 @@ Outcome Model(bool twinfold, const std::vector<std::string>& args) {
             out.result = common::PARSE_MISSING_PARAMETERS;
             return out;
         }
-        Store(twinfold, k, args[i], out);
+        if (!Store(twinfold, k, args[i], out)) {
+            out.shown += option.name + ", value unknown/invalid\n";
+            out.result = HANDLER_REJECTED;
+            return out;
+        }
     }
     return out;
 }
@@ -165,6 +188,7 @@ Outcome Parse(bool twinfold, const std::vector<std::string>& args) {
     out.suffix = skin_job.SkinSuffix;
     out.model = skin_job.ModelName;
     out.replace_flags = skin_job.ReplaceFlags;
+    out.fit_templates = skin_job.FitTemplates;
     out.source = fold_job.SourceName;
 
     common::u_ClearOptions();
@@ -188,6 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         Require(got.shown == want.shown, "the parser's message");
     Require(got.suffix == want.suffix && got.model == want.model, "woundmap's stored values");
     Require(got.replace_flags == want.replace_flags, "woundmap's replace flags");
+    Require(got.fit_templates == want.fit_templates, "woundmap's -Fit flag");
     Require(got.source == want.source, "twinfold's stored source");
     return 0;
 }

@@ -102,14 +102,15 @@ bool IsSentinel(const imaging::ImageBuffer& image) {
     return true;
 }
 
-// What each image type can produce: grey is opaque and colourless, true
-// colour without an alpha byte is opaque, a palette slot is opaque or empty.
+// What each image type can produce: grey is colourless and opaque unless it
+// is 16-bit grey with alpha, true colour without an alpha byte is opaque, a
+// palette slot is opaque or empty.
 bool PixelFitsType(const RawHeader& h, std::uint32_t pixel) {
     const std::uint32_t alpha = pixel >> 24;
     const std::uint32_t r = (pixel >> 16) & 255, g = (pixel >> 8) & 255, b = pixel & 255;
     switch (h.Kind()) {
         case 3:
-            return alpha == 255 && r == g && g == b;
+            return (h.depth == 16 || alpha == 255) && r == g && g == b;
         case 2:
             return h.depth == 32 || alpha == 255;
         default:
