@@ -37,6 +37,17 @@ def shim_env(calls=None, at=0, error="ENOSPC", short=False, log=None, kill=False
     return env
 
 
+def hook_env(calls, at, command):
+    """The environment of a run in which the shell command `command` runs
+    just before the `at`-th call of kind `calls` goes on, as another program
+    acting at that very moment would."""
+    env = shim_env()
+    env["SKINTOOLS_HOOK_CALLS"] = calls
+    env["SKINTOOLS_HOOK_AT"] = str(at)
+    env["SKINTOOLS_HOOK_RUN"] = command
+    return env
+
+
 def read_counts(log):
     """{"write": n, "fsync": n, "rename": n} from a log the library wrote."""
     counts = {}

@@ -18,14 +18,23 @@
 //                          or a kill -9 at that instant would
 //   SKINTOOLS_FAULT_LOG    a file that receives, at exit, how many calls of
 //                          each kind were seen ("write 3", ...)
+// Or it lets another program act at a chosen moment, as a concurrent one
+// might (replace the file, write into it), without any timing:
+//   SKINTOOLS_HOOK_CALLS   "write", "fsync" or "rename", counted as above
+//   SKINTOOLS_HOOK_AT      n: just before the n-th such call goes on
+//   SKINTOOLS_HOOK_RUN     a shell command, run with /bin/sh -c in the
+//                          program's current folder, without this library,
+//                          and waited for
 // Writes and syncs count only on ordinary files other than standard input,
 // output and error, so console output (even redirected to a file) and the
 // sync of a folder never use up the count or fail.
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -34,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace faults {
 namespace {
@@ -50,6 +60,12 @@ struct Plan {
 };
 
 enum class Verdict { PASS, SHORTEN, FAIL };
+
+struct Hook {
+    int kind = -1;  // none
+    long at = 0;
+    const char* command = nullptr;
+};
 
 std::atomic<long> g_seen[KIND_COUNT];
 
@@ -86,6 +102,57 @@ const Plan& ThePlan() {
     return plan;
 }
 
+int KindNamed(const char* name) {
+    for (int kind = 0; name != nullptr && kind < KIND_COUNT; ++kind)
+        if (std::strcmp(name, KIND_NAMES[kind]) == 0)
+            return kind;
+    return -1;
+}
+
+const Hook& TheHook() {
+    static const Hook hook = [] {
+        Hook read;
+        read.kind = KindNamed(std::getenv("SKINTOOLS_HOOK_CALLS"));
+        if (const char* at = std::getenv("SKINTOOLS_HOOK_AT"))
+            read.at = std::atol(at);
+        read.command = std::getenv("SKINTOOLS_HOOK_RUN");
+        return read;
+    }();
+    return hook;
+}
+
+// The environment of the hook's command: this one without the library, so
+// that the command's own calls are neither counted nor failed.
+std::vector<char*> EnvironmentWithoutLibrary() {
+    std::vector<char*> kept;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        if (std::strncmp(*variable, "LD_PRELOAD=", 11) != 0)
+            kept.push_back(*variable);
+    kept.push_back(nullptr);
+    return kept;
+}
+
+void RunHook(const char* command) {
+    const int saved_errno = errno;
+    char shell[] = "/bin/sh";
+    char flag[] = "-c";
+    char* arguments[] = {shell, flag, const_cast<char*>(command), nullptr};
+    std::vector<char*> environment = EnvironmentWithoutLibrary();
+    pid_t child = 0;
+    if (::posix_spawn(&child, shell, nullptr, nullptr, arguments, environment.data()) == 0) {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    errno = saved_errno;
+}
+
+void RunHookAt(int kind, long number) {
+    const Hook& hook = TheHook();
+    if (hook.kind == kind && hook.at == number && hook.command != nullptr)
+        RunHook(hook.command);
+}
+
 // The next definition of a symbol after this library: libc's, or the
 // sanitizer's interceptor when the program carries one.
 template <typename Function>
@@ -113,6 +180,7 @@ void AfterShortWrite() {
 // Counts the call and says what becomes of it; errno is set for a failure.
 Verdict Judge(Kind kind) {
     const long number = ++g_seen[kind];
+    RunHookAt(kind, number);
     const Plan& plan = ThePlan();
     if (plan.kind != kind || plan.at <= 0 || number < plan.at)
         return Verdict::PASS;
