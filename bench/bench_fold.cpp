@@ -1,15 +1,13 @@
 // twinfold's fold of a whole archive, side by side with copying the archive
 // and making the copy durable (cp a.pak b.pak && sync b.pak: the same
-// reading, writing and syncing). Each fold runs in a child process so that
-// its peak memory can be read from the kernel.
+// reading, writing and syncing). Every command is the real program run in a
+// child process, so that its peak memory can be read from the kernel.
 //
 // usage: bench_fold --data=FOLDER [benchmark flags]
 // FOLDER holds a.pak and b.pak from tools/make_bench_pak.py; the benchmark
 // writes its working copies next to them and removes them afterwards.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,8 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.h"
-#include "twinfold/shrink_pak.h"
+#include "bench/child_process.h"
 
 namespace {
 
@@ -30,38 +27,18 @@ namespace fs = std::filesystem;
 
 fs::path g_data;
 
-// Discards everything: printing 20,000 report lines is not what is measured.
-class NullConsole final : public common::Console {
-  public:
-    void SetTextColor(int) override {}
-    std::uint32_t Width() override { return 0; }
-    void Write(std::string_view) override {}
-    void LineEnd() override {}
-    void MoveToColumn(int) override {}
-    int CursorColumn() override { return 1; }
-    int CursorRow() override { return 1; }
-    void MoveCursor(int, int) override {}
-    std::string ReadKey() override { return ""; }
-    bool WaitKey() override { return false; }
-    bool InputEnded() override { return true; }
-};
-
 // What the summary after the runs compares, per archive: the seconds per
-// iteration of every repetition of each benchmark, and the fold's peak.
+// iteration of every repetition of each benchmark, and the peaks.
 struct Figures {
     std::vector<double> fold, copy, copy_over;
-    double peak_mib = 0;
+    double fold_peak_mib = 0;
+    double copy_peak_mib = 0;
     double archive_mib = 0;
+    std::uint32_t members = 0;
 };
 std::map<std::string, Figures> g_figures;
 
-double Median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using bench::Median;
 
 double MiB(double bytes) {
     return bytes / (1024.0 * 1024.0);
@@ -73,60 +50,70 @@ std::string Joined(std::string_view a, std::string_view b) {
     return joined;
 }
 
-// cp SOURCE TARGET && sync TARGET
-bool CopyAndSync(const fs::path& source, const fs::path& target) {
-    std::string command = "cp '";
-    command += source.string();
-    command += "' '";
-    command += target.string();
-    command += "' && sync '";
-    command += target.string();
-    command += '\'';
-    return std::system(command.c_str()) == 0;
+// The peak memory allowed for folding an archive of `members` members.
+double PeakLimitMiB(std::uint32_t members) {
+    return 64 + 128.0 * members / (1024 * 1024);
 }
 
-// Folds `work` in a child process; returns its exit status and peak memory.
-int FoldInChild(const fs::path& work, long& peak_kib) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        NullConsole console;
-        const common::ScopedConsole scoped(console);
-        ::_exit(twinfold::p_ShrinkPAK(work.string()));
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    peak_kib = usage.ru_maxrss;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// cp SOURCE TARGET && sync TARGET; the time both took and the larger peak.
+bench::ChildRun CopyAndSync(const fs::path& source, const fs::path& target) {
+    bench::ChildRun copy = bench::RunProgram({"cp", source.string(), target.string()}, "");
+    if (copy.status != 0)
+        return copy;
+    const bench::ChildRun sync = bench::RunProgram({"sync", target.string()}, "");
+    copy.status = sync.status;
+    copy.seconds += sync.seconds;
+    copy.peak_mib = std::max(copy.peak_mib, sync.peak_mib);
+    return copy;
+}
+
+// The number of members, from the directory's length in the header.
+std::uint32_t MemberCount(const fs::path& archive) {
+    std::FILE* file = std::fopen(archive.c_str(), "rb");
+    unsigned char header[12] = {};
+    const bool read = file && std::fread(header, 1, sizeof header, file) == sizeof header;
+    if (file)
+        std::fclose(file);
+    if (!read)
+        return 0;
+    const std::uint32_t length = header[8] | header[9] << 8 | header[10] << 16 |
+                                 static_cast<std::uint32_t>(header[11]) << 24;
+    return length / 64;
+}
+
+fs::path ProgramBeside(const char* name) {
+    return fs::read_symlink("/proc/self/exe").parent_path() / name;
 }
 
 void BM_Fold(benchmark::State& state, const std::string& archive) {
     const fs::path source = g_data / archive;
-    const fs::path work = g_data / Joined("fold-", archive);
-    long peak_kib = 0;
+    const std::string work = Joined("fold-", archive);
+    const std::string twinfold = ProgramBeside("twinfold").string();
+    double peak = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         // A fresh archive each time, durable so that no write-back of the
         // copy is left to slow the fold.
-        if (!CopyAndSync(source, work)) {
+        if (CopyAndSync(source, g_data / work).status != 0) {
             state.SkipWithError("cannot copy the source archive");
             break;
         }
-        state.ResumeTiming();
-        long kib = 0;
-        if (FoldInChild(work, kib) != 0) {
+        const bench::ChildRun fold =
+            bench::RunProgram({twinfold, "-Source", work}, g_data.string());
+        if (fold.status != 0) {
             state.SkipWithError("the fold failed");
             break;
         }
-        peak_kib = std::max(peak_kib, kib);
+        state.SetIterationTime(fold.seconds);
+        peak = std::max(peak, fold.peak_mib);
     }
-    const double size = static_cast<double>(fs::file_size(source));
-    state.counters["archive_MiB"] = MiB(size);
-    state.counters["peak_MiB"] = peak_kib / 1024.0;
-    state.counters["peak_limit_MiB"] = 1.1 * MiB(size) + 16;
-    g_figures[archive].peak_mib = std::max(g_figures[archive].peak_mib, peak_kib / 1024.0);
-    g_figures[archive].archive_mib = MiB(size);
-    fs::remove(work);
+    Figures& figures = g_figures[archive];
+    figures.archive_mib = MiB(static_cast<double>(fs::file_size(source)));
+    figures.members = MemberCount(source);
+    figures.fold_peak_mib = std::max(figures.fold_peak_mib, peak);
+    state.counters["archive_MiB"] = figures.archive_mib;
+    state.counters["peak_MiB"] = peak;
+    state.counters["peak_limit_MiB"] = PeakLimitMiB(figures.members);
+    fs::remove(g_data / work);
 }
 
 // `over`: the copy replaces an earlier copy, whose blocks cp releases as it
@@ -134,19 +121,23 @@ void BM_Fold(benchmark::State& state, const std::string& archive) {
 void BM_CopyAndSync(benchmark::State& state, const std::string& archive, bool over) {
     const fs::path source = g_data / archive;
     const fs::path copy = g_data / Joined("copy-", archive);
+    double peak = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         fs::remove(copy);
-        if (over && !CopyAndSync(source, copy)) {
+        if (over && CopyAndSync(source, copy).status != 0) {
             state.SkipWithError("cannot make the earlier copy");
             break;
         }
-        state.ResumeTiming();
-        if (!CopyAndSync(source, copy)) {
+        const bench::ChildRun run = CopyAndSync(source, copy);
+        if (run.status != 0) {
             state.SkipWithError("cp or sync failed");
             break;
         }
+        state.SetIterationTime(run.seconds);
+        peak = std::max(peak, run.peak_mib);
     }
+    state.counters["peak_MiB"] = peak;
+    g_figures[archive].copy_peak_mib = std::max(g_figures[archive].copy_peak_mib, peak);
     fs::remove(copy);
 }
 
@@ -175,17 +166,18 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 // Medians over the repetitions, so that one disturbed run does not decide.
 void PrintSummary() {
-    const std::pair<const char*, double> targets[] = {{"a.pak", 1.2}, {"b.pak", 1.5}};
+    const std::pair<const char*, double> targets[] = {{"a.pak", 1.0}, {"b.pak", 1.2}};
     for (const auto& [archive, target] : targets) {
         const Figures& f = g_figures[archive];
         const double fold = Median(f.fold), copy = Median(f.copy), over = Median(f.copy_over);
         if (fold <= 0 || copy <= 0 || over <= 0)
             continue;
         std::printf(
-            "%s (medians of %zu): fold %.3f s; cp+sync %.3f s, ratio %.2f; cp+sync over a copy "
-            "%.3f s, ratio %.2f (target <= %.1f); peak %.0f MiB (limit %.0f MiB)\n",
-            archive, f.fold.size(), fold, copy, fold / copy, over, fold / over, target, f.peak_mib,
-            1.1 * f.archive_mib + 16);
+            "%s (medians of %zu): fold %.3f s; cp+sync %.3f s, ratio %.2f (target <= %.1f); "
+            "cp+sync over a copy %.3f s, ratio %.2f; peak: fold %.0f MiB (limit %.0f MiB), cp "
+            "and sync %.0f MiB\n",
+            archive, f.fold.size(), fold, copy, fold / copy, target, over, fold / over,
+            f.fold_peak_mib, PeakLimitMiB(f.members), f.copy_peak_mib);
     }
 }
 
@@ -193,16 +185,16 @@ void Register(const char* archive, int iterations) {
     benchmark::RegisterBenchmark(Joined("BM_CopyAndSync/", archive).c_str(), BM_CopyAndSync,
                                  std::string(archive), false)
         ->Iterations(iterations)
-        ->UseRealTime()
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(Joined("BM_CopyOverAndSync/", archive).c_str(), BM_CopyAndSync,
                                  std::string(archive), true)
         ->Iterations(iterations)
-        ->UseRealTime()
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(Joined("BM_Fold/", archive).c_str(), BM_Fold, std::string(archive))
         ->Iterations(iterations)
-        ->UseRealTime()
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 }
 
