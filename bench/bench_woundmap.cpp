@@ -229,9 +229,9 @@ void BM_WholeRun(benchmark::State& state) {
 }
 
 // Reads every input file whole into one buffer, then writes six files of
-// the outputs' size in place of those of the previous iteration, one write
-// each. The old file is removed first, as woundmap removes an old output:
-// truncating it instead would wait for the disk to finish writing it.
+// the outputs' size the way woundmap replaces an output: each to a new file
+// beside the name, one write, made durable, then renamed over the file of
+// the previous iteration, and the rename made durable.
 bool ReadAndWrite(const SkinFolder& folder, Bytes& in, const Bytes& out) {
     for (const fs::path& input : folder.Inputs()) {
         const int fd = ::open(input.c_str(), O_RDONLY);
@@ -246,13 +246,21 @@ bool ReadAndWrite(const SkinFolder& folder, Bytes& in, const Bytes& out) {
         ::close(fd);
     }
     for (const fs::path& output : folder.FloorOutputs()) {
-        ::unlink(output.c_str());
-        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        std::string hidden = ".";
+        hidden += output.filename().string();
+        const fs::path temporary = output.parent_path() / hidden;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd < 0)
             return false;
         const bool whole = ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size());
-        if (::close(fd) != 0 || !whole)
+        const bool synced = ::fsync(fd) == 0;
+        if (::close(fd) != 0 || !whole || !synced)
             return false;
+        if (::rename(temporary.c_str(), output.c_str()) != 0)
+            return false;
+        const int folder_fd = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY);
+        ::fsync(folder_fd);
+        ::close(folder_fd);
     }
     return true;
 }
