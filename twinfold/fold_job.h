@@ -1,7 +1,7 @@
 #pragma once
-// What one run of twinfold is asked to do: the value of its one option. The
-// program entry owns the one instance, the "-Source" handler fills it during
-// the parse, and the front end hands its name to the fold.
+// What one run of twinfold is asked to do: the values of its options. The
+// program entry owns the one instance, the option handlers fill it during
+// the parse, and the front end hands it to the fold.
 
 #include <optional>
 #include <string>
@@ -11,6 +11,8 @@ namespace twinfold {
 struct FoldJob {
     // None until "-Source" is given; then a name ending in ".pak".
     std::optional<std::string> SourceName;
+    // "-List" sets it: the archive is read and compared, and nothing written.
+    int ListOnly = 0;
 };
 
 }  // namespace twinfold

@@ -12,6 +12,13 @@
 #include "twinfold/version.h"
 
 namespace twinfold {
+namespace {
+
+// A flag option's value as the option table needs it: its text must read
+// back as the number.
+constexpr const char* LIST_FLAG_SPEC = "1";
+
+}  // namespace
 
 int p_SetSource(FoldJob& job, std::span<const std::string> params) {
     std::string name = common::u_LowerAscii(common::u_TrimBlanks(params.empty() ? "" : params[0]));
@@ -25,6 +32,8 @@ void p_RegisterOptions(FoldJob& job) {
     common::u_AddOption(
         "-Source", [&job](std::span<const std::string> params) { return p_SetSource(job, params); },
         "source", "Source PAK file", false);
+    common::u_AddOption("-List", &job.ListOnly, LIST_FLAG_SPEC,
+                        "Show what folding would do, write nothing", false);
 }
 
 int p_ShrinkSource(const FoldJob& job) {
@@ -32,7 +41,7 @@ int p_ShrinkSource(const FoldJob& job) {
         common::u_PrintLine("No PAK specified");
         return common::EXIT_PARSE_FAILED;
     }
-    return p_ShrinkPAK(*job.SourceName);
+    return p_ShrinkPAK(*job.SourceName, job.ListOnly ? ShrinkMode::LIST : ShrinkMode::REWRITE);
 }
 
 int p_Main(FoldJob& job) {

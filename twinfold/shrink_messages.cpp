@@ -20,6 +20,15 @@ void SayAbout(std::string_view before, const std::string& name, std::string_view
     common::u_PrintLine(line);
 }
 
+// "200 saved"; an archive whose members overlapped may grow: "30 more".
+std::string Saving(const FoldSummary& summary, std::string_view saved) {
+    if (summary.bytes_after > summary.bytes_before)
+        return std::to_string(summary.bytes_after - summary.bytes_before) + " more";
+    std::string text = std::to_string(summary.bytes_before - summary.bytes_after);
+    text += saved;
+    return text;
+}
+
 }  // namespace
 
 void p_SayCannotShrink(const std::string& name) {
@@ -75,6 +84,24 @@ void p_SayCannotWrite(const std::string& name, int error) {
     std::string reason = ": ";
     reason += platform::ErrorText(error);
     SayAbout("cannot write ", name, reason);
+}
+
+void p_SaySummary(const FoldSummary& summary, SummaryKind kind) {
+    std::string line = kind == SummaryKind::LISTED ? "Would fold " : "Folded ";
+    line += std::to_string(summary.copies);
+    line += " of ";
+    line += std::to_string(summary.members);
+    line += " members: ";
+    line += std::to_string(summary.bytes_before);
+    line += " -> ";
+    line += std::to_string(summary.bytes_after);
+    line += " bytes, ";
+    line += Saving(summary, kind == SummaryKind::LISTED ? " to save" : " saved");
+    if (kind == SummaryKind::ALREADY_FOLDED)
+        line += " (already folded, nothing written)";
+    if (kind == SummaryKind::LISTED)
+        line += "; nothing written";
+    common::u_PrintLine(line);
 }
 
 }  // namespace twinfold

@@ -2,9 +2,24 @@
 // The lines p_ShrinkPAK prints about the archive as a whole. Each names the
 // archive as it was given (lower-cased and completed by the front end).
 
+#include <cstdint>
 #include <string>
 
 namespace twinfold {
+
+// The figures of the line that follows the report.
+struct FoldSummary {
+    std::uint64_t members = 0;
+    std::uint64_t copies = 0;
+    std::uint64_t bytes_before = 0;  // the archive's length as read
+    std::uint64_t bytes_after = 0;   // the folded archive's length
+};
+
+enum class SummaryKind {
+    FOLDED,          // the new archive is in place
+    ALREADY_FOLDED,  // the fold would give the same bytes: nothing written
+    LISTED,          // -List: nothing written
+};
 
 void p_SayCannotShrink(const std::string& name);
 void p_SayComparing(std::size_t members);
@@ -21,5 +36,7 @@ void p_SayLostPages(const std::string& name);
 void p_SayMemberOutside(const std::string& name, const std::string& member);
 void p_SayOverlapping(const std::string& name);
 void p_SayCannotWrite(const std::string& name, int error);
+// "Folded 2 of 5 members: 1200 -> 1000 bytes, 200 saved", and the like.
+void p_SaySummary(const FoldSummary& summary, SummaryKind kind);
 
 }  // namespace twinfold

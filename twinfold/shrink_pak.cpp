@@ -51,7 +51,7 @@ std::vector<std::uint32_t> Offsets(const std::vector<PakChunk>& chunks) {
 }
 
 int Rewrite(const HeldArchive& archive, const ArchiveImage& image, const pak::PakHeader& header,
-            const std::string& name) {
+            const std::string& name, const FoldSummary& summary) {
     const ReplaceResult result = p_ReplaceFile(
         archive, [&](GatherWriter& out) { p_WriteFolded(header, image.chunks, out); });
     if (result.kind == ReplaceResult::Kind::CHANGED) {
@@ -72,10 +72,35 @@ int Rewrite(const HeldArchive& archive, const ArchiveImage& image, const pak::Pa
     // Reported once the new archive is in place, so the lines never describe
     // an archive that is not on disk.
     PrintReport(image.chunks);
+    p_SaySummary(summary, SummaryKind::FOLDED);
     return common::EXIT_OK;
 }
 
-int Shrink(const std::string& name) {
+FoldSummary Summarize(const std::vector<PakChunk>& chunks, const pak::PakHeader& folded,
+                      std::uint64_t length_read) {
+    FoldSummary summary;
+    summary.members = chunks.size();
+    for (std::uint32_t i = 0; i < chunks.size(); ++i)
+        summary.copies += chunks[i].IsUnique(i) ? 0 : 1;
+    summary.bytes_before = length_read;
+    summary.bytes_after = std::uint64_t{folded.DictOffset} + folded.DictLength;
+    return summary;
+}
+
+// Nothing is written, so the file keeps its bytes, inode and times; the
+// report stands only if the file is still the one read.
+int ReportUnwritten(const HeldArchive& archive, const std::vector<PakChunk>& chunks,
+                    const std::string& name, const FoldSummary& summary, SummaryKind kind) {
+    if (!archive.StillAsRead()) {
+        p_SayChanged(name);
+        return common::EXIT_WORK_FAILED;
+    }
+    PrintReport(chunks);
+    p_SaySummary(summary, kind);
+    return common::EXIT_OK;
+}
+
+int Shrink(const std::string& name, ShrinkMode mode) {
     // Held, and locked, until the new archive is in place.
     const std::optional<HeldArchive> archive = p_HoldArchive(name);
     if (!archive)
@@ -88,7 +113,8 @@ int Shrink(const std::string& name) {
         p_SayCannotShrink(name);
         return common::EXIT_OK;
     }
-    if (common::u_IsWriteProtected(archive->Path())) {
+    // A listing writes nothing, so a write-protected archive may be listed.
+    if (mode == ShrinkMode::REWRITE && common::u_IsWriteProtected(archive->Path())) {
         p_SayReadOnly(name);
         return common::EXIT_WORK_FAILED;
     }
@@ -106,24 +132,20 @@ int Shrink(const std::string& name) {
         p_SayTooLarge(name);
         return common::EXIT_WORK_FAILED;
     }
-    if (!p_IsSameAsRead(*header, chunks, image->header, old_offsets,
-                        image->mapping->Bytes().size()))
-        return Rewrite(*archive, *image, *header, name);
-    // Folded already: nothing is written, so the file keeps its inode and
-    // time; the report stands only if the file is still the one read.
-    if (!archive->StillAsRead()) {
-        p_SayChanged(name);
-        return common::EXIT_WORK_FAILED;
-    }
-    PrintReport(chunks);
-    return common::EXIT_OK;
+    const std::uint64_t length_read = image->mapping->Bytes().size();
+    const FoldSummary summary = Summarize(chunks, *header, length_read);
+    if (mode == ShrinkMode::LIST)
+        return ReportUnwritten(*archive, chunks, name, summary, SummaryKind::LISTED);
+    if (!p_IsSameAsRead(*header, chunks, image->header, old_offsets, length_read))
+        return Rewrite(*archive, *image, *header, name, summary);
+    return ReportUnwritten(*archive, chunks, name, summary, SummaryKind::ALREADY_FOLDED);
 }
 
 }  // namespace
 
-int p_ShrinkPAK(const std::string& name) {
+int p_ShrinkPAK(const std::string& name, ShrinkMode mode) {
     try {
-        return Shrink(name);
+        return Shrink(name, mode);
     } catch (const std::bad_alloc&) {
         // Nothing has been replaced: the rewrite renames only a whole file.
         p_SayOutOfMemory(name);

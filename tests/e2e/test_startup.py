@@ -35,7 +35,8 @@ WOUNDMAP_SYNTAX = (b"Syntax: WOUNDMAP.EXE [Commands]\n"
                    b"   -Fit             Scale templates to the size of the base image\n")
 TWINFOLD_SYNTAX = (b"Syntax: TWINFOLD.EXE [Commands]\n"
                    b"\n"
-                   b"   -Source <source> Source PAK file\n")
+                   b"   -Source <source> Source PAK file\n"
+                   b"   -List            Show what folding would do, write nothing\n")
 
 ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
 
@@ -154,7 +155,8 @@ class TerminalStartupTest(harness.ScratchTestCase):
     def test_help_shows_the_syntax_screen_without_waiting(self):
         for tool, last_line in (("woundmap",
                                  b"   -Fit\x1b[21GScale templates to the size of the base image"),
-                                ("twinfold", b"   -Source <source>\x1b[21GSource PAK file")):
+                                ("twinfold",
+                                 b"   -List\x1b[21GShow what folding would do, write nothing")):
             with self.subTest(tool=tool):
                 process, master = self.start(tool, "--help")
                 out = self.read_until(master, process)

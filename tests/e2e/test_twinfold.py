@@ -2,19 +2,42 @@
 and every way a rewrite can fail leaves the archive byte for byte as it was."""
 
 import os
+import re
+import shutil
 import stat
 import struct
 import subprocess
+import tempfile
 
+import fault_injection
 import harness
 from skin_files import PAK_ENTRY, PAK_HEADER, PAK_NAME, make_pak, pak_entry, pak_header
 
 BANNER_TITLE = b"Twinfold, version 0.1\n"
 
 
-def fold_reference(archive):
-    """The fold written from the file format: returns the report lines and
-    the bytes of the folded archive."""
+def summary_line(before, after, copies, members, listed=False, already=False):
+    """The line after the report, from the lengths of the archive before
+    and after the fold and the report's counts; `already` when the fold
+    gives the very bytes it read."""
+    verb = b"Would fold" if listed else b"Folded"
+    if after > before:
+        change = b"%d more" % (after - before)
+    else:
+        change = b"%d %s" % (before - after, b"to save" if listed else b"saved")
+    line = b"%s %d of %d members: %d -> %d bytes, %s" % (verb, copies, members, before, after,
+                                                          change)
+    if listed:
+        line += b"; nothing written"
+    elif already:
+        line += b" (already folded, nothing written)"
+    return line
+
+
+def fold_reference(archive, listed=False):
+    """The fold written from the file format: returns the report lines with
+    the summary after them (that of -List when `listed`), and the bytes of
+    the folded archive."""
     _, offset, length = struct.unpack_from("<4sII", archive, 0)
     entries = []
     for i in range(length // PAK_ENTRY):
@@ -35,7 +58,11 @@ def fold_reference(archive):
     directory = b"".join(pak_entry(name, offsets[i], len(data))
                          for i, (name, data) in enumerate(entries))
     header = pak_header(PAK_HEADER + len(stored), len(directory))
-    return b"".join(line + b"\n" for line in lines), header + stored + directory
+    folded = header + stored + directory
+    copies = sum(1 for i, owner in enumerate(owners) if owner != i)
+    lines.append(summary_line(len(archive), len(folded), copies, len(entries), listed=listed,
+                              already=folded == archive))
+    return b"".join(line + b"\n" for line in lines), folded
 
 
 def sample_archive():
@@ -47,7 +74,7 @@ def sample_archive():
 
 
 class TwinfoldTest(harness.ScratchTestCase):
-    def twinfold(self, *args, limit=None, timeout=60):
+    def twinfold(self, *args, limit=None, timeout=60, env=None):
         """Runs twinfold with no standard input; `limit` is a file-size limit
         in 1024-byte blocks (ulimit -f). Returns (status, report): the report
         is what follows the banner."""
@@ -56,7 +83,7 @@ class TwinfoldTest(harness.ScratchTestCase):
             command = ["bash", "-c", f'ulimit -f {limit}; exec "$0" "$@"', *command]
         result = subprocess.run(command, cwd=self.dir, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                timeout=timeout)
+                                timeout=timeout, env=env)
         self.assertTrue(result.stdout.startswith(BANNER_TITLE), result.stdout)
         banner_end = result.stdout.find(b"\n\n")
         self.assertGreater(banner_end, 0, result.stdout)
@@ -81,7 +108,9 @@ class TwinfoldTest(harness.ScratchTestCase):
                          b'Chunk[1]: "Sound/Door.WAV" UNIQUE\n'
                          b'Chunk[2]: "sound/door2.wav" COPY\n'
                          b'Chunk[3]: "gfx/logo.lmp" UNIQUE\n'
-                         b'Chunk[4]: "sound/door3.wav" COPY\n')
+                         b'Chunk[4]: "sound/door3.wav" COPY\n'
+                         b"Folded 2 of 5 members: 1238 -> 838 bytes, 400 saved\n")
+        self.assertEqual(len(archive), 12 + 300 + 200 + 200 + 6 + 200 + 5 * 64)
         self.assertEqual(len(folded), 12 + 300 + 200 + 6 + 5 * 64)
 
         self.assertEqual(self.twinfold("-Source", "  PAK0 "), (0, report))
@@ -92,7 +121,9 @@ class TwinfoldTest(harness.ScratchTestCase):
         # and the file is not even rewritten.
         os.utime(self.path("Pak0.PAK"), ns=(1_000_000_000, 1_000_000_007))
         before = os.stat(self.path("Pak0.PAK"))
-        self.assertEqual(self.twinfold("-s", "pak0.pak"), (0, report))
+        again, _ = fold_reference(folded)
+        self.assertTrue(again.endswith(b"838 -> 838 bytes, 0 saved (already folded, nothing written)\n"))
+        self.assertEqual(self.twinfold("-s", "pak0.pak"), (0, again))
         self.assertEqual(self.read("Pak0.PAK"), folded)
         after = os.stat(self.path("Pak0.PAK"))
         self.assertEqual((after.st_ino, after.st_mtime_ns), (before.st_ino, before.st_mtime_ns))
@@ -130,11 +161,65 @@ class TwinfoldTest(harness.ScratchTestCase):
 
     def test_single_member_and_invalid_archives_are_left_alone(self):
         self.write("one.pak", make_pak([("only", b"data")]))
-        self.assert_refused("one.pak", ["-Source", "one"], b"Cannot shrink one.pak\n", status=0)
         self.write("bad.pak", b"KCAP" + bytes(8))
-        self.assert_refused("bad.pak", ["-Source", "bad"], b"p_ShrinkPAK: PAK invalid signature!\n")
         self.write("short.pak", b"PACK")
-        self.assert_refused("short.pak", ["-Source", "short"], b"p_ShrinkPAK: PAK is NULL!\n")
+        for listing in ([], ["-List"]):
+            with self.subTest(listing=listing):
+                self.assert_refused("one.pak", ["-Source", "one", *listing],
+                                    b"Cannot shrink one.pak\n", status=0)
+                self.assert_refused("bad.pak", [*listing, "-Source", "bad"],
+                                    b"p_ShrinkPAK: PAK invalid signature!\n")
+                self.assert_refused("short.pak", ["-Source", "short", *listing],
+                                    b"p_ShrinkPAK: PAK is NULL!\n")
+
+    def test_list_says_what_a_fold_does_and_writes_nothing(self):
+        archive = sample_archive()
+        self.write("copy.pak", archive)
+        self.write("pak0.pak", archive)
+        # Write-protected, so that a fold would refuse it; modified in the
+        # past, and read last in the future so that reading leaves that time.
+        os.chmod(self.path("pak0.pak"), 0o444)
+        os.utime(self.path("pak0.pak"), ns=(4_000_000_000_000_000_003, 1_000_000_000_000_000_007))
+        before = os.stat(self.path("pak0.pak"))
+        log_folder = tempfile.mkdtemp(prefix="skintools-log-")
+        self.addCleanup(shutil.rmtree, log_folder, ignore_errors=True)
+        log = os.path.join(log_folder, "calls")
+
+        # The fold's own calls, so that the listing's zeros mean something.
+        status, folded_report = self.twinfold("-Source", "copy",
+                                              env=fault_injection.shim_env(log=log))
+        self.assertEqual(status, 0)
+        fold_calls = fault_injection.read_counts(log)
+        self.assertGreater(fold_calls["write"], 0)
+        self.assertGreater(fold_calls["open-write"], 0)
+        self.assertGreater(fold_calls["rename"], 0)
+        for spelling in ("-List", "-L", "-list"):
+            with self.subTest(spelling=spelling):
+                status, listed = self.twinfold("-Source", "pak0", spelling,
+                                               env=fault_injection.shim_env(log=log))
+                self.assertEqual(status, 0)
+                self.assertEqual(fault_injection.read_counts(log),
+                                 {"write": 0, "fsync": 0, "rename": 0, "open-write": 0})
+                self.assertEqual(listed, fold_reference(archive, listed=True)[0])
+                *lines, summary = listed.splitlines()
+                *fold_lines, fold_summary = folded_report.splitlines()
+                self.assertEqual(lines, fold_lines)
+                # The same figures, and they are those of the files.
+                figures = re.findall(rb"\d+", summary)
+                self.assertEqual(figures, re.findall(rb"\d+", fold_summary))
+                self.assertEqual([int(f) for f in figures],
+                                 [sum(line.endswith(b" COPY") for line in lines), len(lines) - 1, len(archive), len(self.read("copy.pak")),
+                                  len(archive) - len(self.read("copy.pak"))])
+                self.assertTrue(summary.endswith(b"; nothing written"), summary)
+
+                self.assertEqual(self.read("pak0.pak"), archive)
+                after = os.stat(self.path("pak0.pak"))
+                self.assertEqual(
+                    (after.st_ino, after.st_mode, after.st_atime_ns, after.st_mtime_ns,
+                     after.st_ctime_ns),
+                    (before.st_ino, before.st_mode, before.st_atime_ns, before.st_mtime_ns,
+                     before.st_ctime_ns))
+                self.assertEqual(self.folder(), ["copy.pak", "pak0.pak"])
 
     def test_command_line_errors_touch_no_file(self):
         self.write("a.pak", sample_archive())

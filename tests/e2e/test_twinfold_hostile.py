@@ -73,13 +73,18 @@ def small_cases():
 
 class TwinfoldHostileTest(harness.ScratchTestCase):
 
-    def fold(self):
-        status, output = self.run_tool("twinfold", "-Source", "h", timeout=60)
+    def fold(self, *extra):
+        status, output = self.run_tool("twinfold", "-Source", "h", *extra, timeout=60)
         # The banner ends with a blank line; the report follows it.
         return status, output[output.find(b"\n\n") + 2:]
 
     def assert_result(self, archive, expected):
         self.write(ARCHIVE, archive)
+        # A listing reads and refuses exactly as the fold does, writing nothing.
+        listed = self.fold("-List")
+        self.assertEqual(listed, (0, fold_reference(archive, listed=True)[0])
+                         if expected == FOLDED else expected)
+        self.assertEqual(self.read(ARCHIVE), archive)
         if expected == FOLDED:
             report, folded = fold_reference(archive)
             self.assertEqual(self.fold(), (0, report))
@@ -103,6 +108,9 @@ class TwinfoldHostileTest(harness.ScratchTestCase):
         self.write(ARCHIVE, archive)
         lines = [b"Comparing %dfiles..." % count, b'Chunk[0]: "m0" UNIQUE']
         lines += [b'Chunk[%d]: "m%d" COPY' % (i, i) for i in range(1, count)]
+        lines.append(b"Folded %d of %d members: %d -> %d bytes, 0 saved "
+                     b"(already folded, nothing written)" % (count - 1, count, len(archive),
+                                                              len(archive)))
         status, report = self.fold()
         self.assertEqual(status, 0)
         self.assertEqual(report, b"".join(line + b"\n" for line in lines))

@@ -17,7 +17,9 @@
 //                          short write first stores its half), as a crash
 //                          or a kill -9 at that instant would
 //   SKINTOOLS_FAULT_LOG    a file that receives, at exit, how many calls of
-//                          each kind were seen ("write 3", ...)
+//                          each kind were seen ("write 3", ...), and how
+//                          many opens asked for writing or creation
+//                          ("open-write 1"; such opens never fail)
 // Or it lets another program act at a chosen moment, as a concurrent one
 // might (replace the file, write into it), without any timing:
 //   SKINTOOLS_HOOK_CALLS   "write", "fsync" or "rename", counted as above
@@ -40,6 +42,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +71,7 @@ struct Hook {
 };
 
 std::atomic<long> g_seen[KIND_COUNT];
+std::atomic<long> g_opens_for_writing;
 
 int ParseErrno(const char* text) {
     if (text == nullptr || *text == '\0' || std::strcmp(text, "ENOSPC") == 0)
@@ -236,6 +240,8 @@ using WriteFn = ssize_t (*)(int, const void*, size_t);
 using PwriteFn = ssize_t (*)(int, const void*, size_t, off_t);
 using WritevFn = ssize_t (*)(int, const iovec*, int);
 using SyncFn = int (*)(int);
+using OpenFn = int (*)(const char*, int, ...);
+using OpenatFn = int (*)(int, const char*, int, ...);
 using RenameFn = int (*)(const char*, const char*);
 using RenameatFn = int (*)(int, const char*, int, const char*);
 using Renameat2Fn = int (*)(int, const char*, int, const char*, unsigned);
@@ -246,6 +252,10 @@ PwriteFn g_pwrite64;
 WritevFn g_writev;
 SyncFn g_fsync;
 SyncFn g_fdatasync;
+OpenFn g_open;
+OpenFn g_open64;
+OpenatFn g_openat;
+OpenatFn g_openat64;
 RenameFn g_rename;
 RenameatFn g_renameat;
 Renameat2Fn g_renameat2;
@@ -255,19 +265,32 @@ void WriteLog() {
     const char* path = std::getenv("SKINTOOLS_FAULT_LOG");
     if (path == nullptr || *path == '\0')
         return;
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The log's own open is not one of the program's.
+    const int fd = Next(g_open, "open")(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
-    char text[128];
+    char text[160];
     const int length =
-        std::snprintf(text, sizeof text, "write %ld\nfsync %ld\nrename %ld\n", g_seen[WRITE].load(),
-                      g_seen[SYNC].load(), g_seen[RENAME].load());
+        std::snprintf(text, sizeof text, "write %ld\nfsync %ld\nrename %ld\nopen-write %ld\n",
+                      g_seen[WRITE].load(), g_seen[SYNC].load(), g_seen[RENAME].load(),
+                      g_opens_for_writing.load());
     if (length > 0) {
         // Nothing useful can be done when the log cannot be written.
         [[maybe_unused]] const ssize_t ignored =
             Next(g_write, "write")(fd, text, static_cast<size_t>(length));
     }
     ::close(fd);
+}
+
+// The mode argument is there only when the flags ask for one.
+mode_t ModeOf(int flags, va_list rest) {
+    const bool needed = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+    return needed ? va_arg(rest, mode_t) : 0;
+}
+
+void CountOpen(int flags) {
+    if ((flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0)
+        ++g_opens_for_writing;
 }
 
 struct LogAtExit {
@@ -329,6 +352,42 @@ int fdatasync(int fd) {
     if (FileCallFails(SYNC, fd))
         return -1;
     return Next(g_fdatasync, "fdatasync")(fd);
+}
+
+int open(const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = ModeOf(flags, rest);
+    va_end(rest);
+    CountOpen(flags);
+    return Next(g_open, "open")(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = ModeOf(flags, rest);
+    va_end(rest);
+    CountOpen(flags);
+    return Next(g_open64, "open64")(path, flags, mode);
+}
+
+int openat(int folder, const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = ModeOf(flags, rest);
+    va_end(rest);
+    CountOpen(flags);
+    return Next(g_openat, "openat")(folder, path, flags, mode);
+}
+
+int openat64(int folder, const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = ModeOf(flags, rest);
+    va_end(rest);
+    CountOpen(flags);
+    return Next(g_openat64, "openat64")(folder, path, flags, mode);
 }
 
 int rename(const char* from, const char* to) {

@@ -41,10 +41,10 @@ class TwinfoldFrontEndTest : public ::testing::Test {
     common::ScopedConsole scoped_{screen_};
 };
 
-TEST_F(TwinfoldFrontEndTest, RegistersSourceAsHandlerOptionBoundToTheJob) {
+TEST_F(TwinfoldFrontEndTest, RegistersSourceAndListBoundToTheJob) {
     p_RegisterOptions(job_);
     const common::OptionTable& table = common::u_GetOptionTable();
-    ASSERT_EQ(table.size(), 1u);
+    ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0].name, "-Source");
     EXPECT_EQ(table[0].abbreviation, "-S");
     EXPECT_EQ(table[0].parameter_names, std::vector<std::string>{"source"});
@@ -54,6 +54,14 @@ TEST_F(TwinfoldFrontEndTest, RegistersSourceAsHandlerOptionBoundToTheJob) {
     const std::vector<std::string> params{" Data "};
     EXPECT_EQ(std::get<common::OptionHandler>(table[0].target)(params), 0);
     EXPECT_EQ(job_.SourceName, "data.pak");
+
+    EXPECT_EQ(table[1].name, "-List");
+    EXPECT_EQ(table[1].abbreviation, "-L");
+    EXPECT_TRUE(table[1].IsFlag());
+    EXPECT_NE(table[1].count_or_value, 0);
+    EXPECT_EQ(table[1].description, "Show what folding would do, write nothing");
+    EXPECT_EQ(std::get<int*>(table[1].target), &job_.ListOnly);
+    EXPECT_FALSE(table[1].IsRepeatable());
 }
 
 TEST_F(TwinfoldFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
@@ -63,11 +71,15 @@ TEST_F(TwinfoldFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
     EXPECT_EQ(wide.Line(2), std::string(21, ' ') + "Twinfold, version 0.1");
     EXPECT_EQ(wide.Line(6), "Syntax: TWINFOLD.EXE [Commands]");
     EXPECT_EQ(wide.Line(8), "   -Source <source> Source PAK file");
-    EXPECT_EQ(wide.Line(9), "");
+    EXPECT_EQ(wide.Line(9), "   -List            Show what folding would do, write nothing");
+    EXPECT_EQ(wide.Line(10), "");
     EXPECT_NE(wide.ColoredTranscript().find(
                   "\n{7}   {15}-{15}S{7}o{7}u{7}r{7}c{7}e{8} <source>{7}{15}Source PAK file\n{7}"),
               std::string::npos);
+    EXPECT_NE(wide.ColoredTranscript().find("\n{7}   {15}-{15}L{7}i{7}s{7}t{7}{15}Show what"),
+              std::string::npos);
     EXPECT_EQ(wide.ColorAt(8, 21), 15);
+    EXPECT_EQ(wide.ColorAt(9, 21), 15);
     EXPECT_EQ(wide.WaitCount(), 1);
 }
 

@@ -117,15 +117,44 @@ std::vector<FoldCase> FoldCases() {
     };
 }
 
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The summary line after a report, its figures taken from the report's
+// lines and the lengths of the files before and after.
+std::string Summary(const std::string& report, std::size_t before, std::size_t after,
+                    const std::string& kind) {
+    std::string line = kind == "listed" ? "Would fold " : "Folded ";
+    line += std::to_string(Count(report, " COPY\n")) + " of ";
+    line += std::to_string(Count(report, "Chunk[")) + " members: ";
+    line += std::to_string(before) + " -> " + std::to_string(after) + " bytes, ";
+    if (after > before)
+        line += std::to_string(after - before) + " more";
+    else
+        line += std::to_string(before - after) + (kind == "listed" ? " to save" : " saved");
+    if (kind == "already")
+        line += " (already folded, nothing written)";
+    if (kind == "listed")
+        line += "; nothing written";
+    return line + "\n";
+}
+
 TEST_F(ShrinkPakTest, FoldsIdenticalMembersIntoOneStoredCopy) {
     for (const FoldCase& c : FoldCases()) {
         SCOPED_TRACE(c.what);
         const test_support::ScratchDir folder;
         const std::size_t before = Printed().size();
         WriteFile("in.pak", c.archive);
+        const std::string first_fold =
+            c.report + Summary(c.report, c.archive.size(), c.folded.size(),
+                               c.archive == c.folded ? "already" : "folded");
 
         EXPECT_EQ(Shrink("in.pak"), 0);
-        EXPECT_EQ(Printed().substr(before), c.report);
+        EXPECT_EQ(Printed().substr(before), first_fold);
         EXPECT_EQ(ReadFile("in.pak"), c.folded);
         EXPECT_EQ(FolderEntries(), Names{"in.pak"});
 
@@ -133,9 +162,70 @@ TEST_F(ShrinkPakTest, FoldsIdenticalMembersIntoOneStoredCopy) {
         // the file: it keeps its inode and its time.
         const FileIdentity folded = IdentityOf("in.pak");
         EXPECT_EQ(Shrink("in.pak"), 0);
-        EXPECT_EQ(Printed().substr(before), c.report + c.report);
+        EXPECT_EQ(
+            Printed().substr(before),
+            first_fold + c.report + Summary(c.report, c.folded.size(), c.folded.size(), "already"));
         EXPECT_EQ(ReadFile("in.pak"), c.folded);
         EXPECT_EQ(IdentityOf("in.pak"), folded);
+    }
+}
+
+// Everything a write, even of the same bytes, would change.
+struct FileState {
+    ino_t inode = 0;
+    std::int64_t times_ns[3] = {};  // access, modification, status change
+    bool operator==(const FileState&) const = default;
+};
+
+std::int64_t Nanoseconds(const timespec& time) {
+    return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+}
+
+FileState StateOf(const std::string& name) {
+    struct stat info {};
+    EXPECT_EQ(::stat(name.c_str(), &info), 0);
+    return {info.st_ino,
+            {Nanoseconds(info.st_atim), Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)}};
+}
+
+TEST_F(ShrinkPakTest, ListingReportsTheFoldAndWritesNothing) {
+    for (const FoldCase& c : FoldCases()) {
+        SCOPED_TRACE(c.what);
+        const test_support::ScratchDir folder;
+        const std::size_t before = Printed().size();
+        WriteFile("in.pak", c.archive);
+        // Write-protected, and modified in the past. Reading may move an
+        // access time that is not later than the other two (relatime); one in
+        // the future stays, so only a change counts.
+        ::chmod("in.pak", 0444);
+        const timespec times[2] = {{4'000'000'000, 3}, {1'000'000'000, 7}};
+        ::utimensat(AT_FDCWD, "in.pak", times, 0);
+        const FileState read = StateOf("in.pak");
+
+        EXPECT_EQ(p_ShrinkPAK("in.pak", ShrinkMode::LIST), 0);
+        EXPECT_EQ(Printed().substr(before),
+                  c.report + Summary(c.report, c.archive.size(), c.folded.size(), "listed"));
+        EXPECT_EQ(ReadFile("in.pak"), c.archive);
+        EXPECT_EQ(StateOf("in.pak"), read);
+        EXPECT_EQ(FolderEntries(), Names{"in.pak"});
+    }
+}
+
+TEST_F(ShrinkPakTest, ListingRefusesWhatTheFoldRefuses) {
+    const std::string one = MakePak({{"only", "data"}});
+    WriteFile("one.pak", one);
+    EXPECT_EQ(p_ShrinkPAK("one.pak", ShrinkMode::LIST), 0);
+    std::string expected = "Cannot shrink one.pak\n";
+    EXPECT_EQ(Printed(), expected);
+    for (const auto& c : pak_test::FailingArchives()) {
+        SCOPED_TRACE(c.what);
+        WriteFile("bad.pak", c.archive);
+        EXPECT_EQ(p_ShrinkPAK("bad.pak", ShrinkMode::LIST), 1);
+        expected += "p_ShrinkPAK: ";
+        expected += c.message;
+        expected += '\n';
+        EXPECT_EQ(Printed(), expected);
+        EXPECT_EQ(ReadFile("bad.pak"), c.archive);
     }
 }
 

@@ -171,7 +171,8 @@ TEST(ShrinkReadTest, ArchiveWithANameNearTheLimitFolds) {
     }
     EXPECT_EQ(status, 0);
     EXPECT_EQ(screen.Transcript(),
-              "Comparing 2files...\nChunk[0]: \"a\" UNIQUE\nChunk[1]: \"b\" COPY\n");
+              "Comparing 2files...\nChunk[0]: \"a\" UNIQUE\nChunk[1]: \"b\" COPY\n"
+              "Folded 1 of 2 members: 148 -> 144 bytes, 4 saved\n");
     // Header, the one stored copy, then two directory entries.
     EXPECT_EQ(ReadFile(name)->size(), 12u + 4u + 2u * 64u);
     EXPECT_EQ(test_support::FolderEntries(), std::set<std::string>{name});
