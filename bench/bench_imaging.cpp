@@ -159,7 +159,7 @@ void BM_Decode(benchmark::State& state) {
     imaging::ImageBuffer image;
     for (auto _ : state) {
         std::int32_t pos = 0;
-        if (!imaging::s_DecodeTGA(file, pos, image))
+        if (imaging::DecodeTGA(file, pos, image) != imaging::TgaFault::NONE)
             state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(image.Pixels().data());
         benchmark::ClobberMemory();
@@ -176,7 +176,7 @@ BENCHMARK(BM_Decode)
 imaging::ImageBuffer DecodedSkin() {
     imaging::ImageBuffer image;
     std::int32_t pos = 0;
-    imaging::s_DecodeTGA(SkinFile(32, false), pos, image);
+    imaging::DecodeTGA(SkinFile(32, false), pos, image);
     return image;
 }
 

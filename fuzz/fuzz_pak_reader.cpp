@@ -1,5 +1,5 @@
 // The archive reader on arbitrary bytes written to a file: the checks and
-// their messages, the lookup of members by name and the bytes they load,
+// the messages woundmap prints for them, the lookup of members by name and the bytes they load,
 // all compared with what the format says, read here straight from the bytes.
 
 #include <algorithm>
@@ -15,7 +15,7 @@
 #include "fuzz/require.h"
 #include "fuzz/scratch_dir.h"
 #include "pak/byte_buffer.h"
-#include "pak/load_file_chunk.h"
+#include "woundmap/load_image.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ void CheckWholeFile(const std::string& path, Bytes file) {
     common::ScreenConsole screen(0);
     const common::ScopedConsole scoped(screen);
     pak::ByteBuffer buffer = SentinelBuffer();
-    const bool loaded = pak::s_LoadFileChunk(path, "", buffer);
+    const bool loaded = woundmap::s_LoadFileChunk(path, "", buffer);
     if (file.size() < HEADER) {
         Require(!loaded && IsSentinel(buffer), "a short file is refused, the buffer kept");
         Require(screen.Transcript() == Line("File is empty!"), "the short file's message");
@@ -143,7 +143,7 @@ void CheckLookup(const std::string& path, Bytes file, const std::optional<std::s
     common::ScreenConsole screen(0);
     const common::ScopedConsole scoped(screen);
     pak::ByteBuffer buffer = SentinelBuffer();
-    const bool loaded = pak::s_LoadFileChunk(path, wanted, buffer);
+    const bool loaded = woundmap::s_LoadFileChunk(path, wanted, buffer);
     if (refusal) {
         Require(!loaded && IsSentinel(buffer), "a refused archive keeps the buffer");
         Require(screen.Transcript() == Line(*refusal), "the failed check's message");

@@ -1,7 +1,8 @@
 // The TGA decoder on arbitrary bytes. Besides the sanitizers' own checks it
-// holds the decoder to what a caller relies on: the header's verdict and its
-// one message, the size of a decoded image, a read position inside the data,
-// pixels the image type can give, and a failed decode that changes nothing.
+// holds the decoder to what a caller relies on: the header's verdict and the
+// one line woundmap prints for it, the size of a decoded image, a read
+// position inside the data, pixels the image type can give, and a failed
+// decode that changes nothing.
 
 #include <cstdint>
 #include <span>
@@ -11,7 +12,7 @@
 #include "common/screen_console.h"
 #include "fuzz/require.h"
 #include "imaging/image_buffer.h"
-#include "imaging/tga_decode.h"
+#include "woundmap/load_image.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     imaging::ImageBuffer image;
     FillSentinel(image);
     std::int32_t pos = START_POS;
-    const bool decoded = imaging::s_DecodeTGA(data, pos, image);
+    const bool decoded = woundmap::s_DecodeTGA(data, pos, image);
 
     bool accepted = false;
     const std::string header_message = HeaderVerdict(data, accepted);

@@ -5,8 +5,6 @@
 #include <new>
 #include <utility>
 
-#include "common/console.h"
-
 namespace imaging {
 
 ImageBuffer::ImageBuffer(ImageBuffer&& other) noexcept
@@ -73,10 +71,8 @@ bool s_CopyImage(const ImageBuffer& source, ImageBuffer& destination) {
     // Freeing the destination first would otherwise empty the source too.
     if (&source == &destination)
         return true;
-    if (!NewImageForOverwrite(destination, source.Width(), source.Height())) {
-        common::u_PrintLine("s_CopyImage: Not enough memory for the image");
+    if (!NewImageForOverwrite(destination, source.Width(), source.Height()))
         return false;
-    }
     std::ranges::copy(source.Pixels(), destination.Pixels().begin());
     return true;
 }

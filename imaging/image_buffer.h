@@ -61,8 +61,8 @@ bool s_NewImage(ImageBuffer& image, std::uint32_t width, std::uint32_t height);
 bool NewImageForOverwrite(ImageBuffer& image, std::uint32_t width, std::uint32_t height);
 
 // Makes the destination a deep copy of the source. When the copy cannot be
-// allocated, prints "s_CopyImage: Not enough memory for the image", leaves the
-// destination empty and returns false.
+// allocated, leaves the destination empty and returns false; nothing is
+// printed.
 bool s_CopyImage(const ImageBuffer& source, ImageBuffer& destination);
 
 }  // namespace imaging

@@ -4,7 +4,6 @@
 #include <limits>
 #include <vector>
 
-#include "common/console.h"
 #include "imaging/byte_cursor.h"
 #include "imaging/tga_header.h"
 #include "imaging/tga_palette.h"
@@ -13,35 +12,34 @@
 namespace imaging {
 namespace {
 
-enum class Outcome { Decoded, Truncated, NoMemory };
-
 // Only colour-mapped images look pixels up; the colour map of any other type
 // is passed over.
-Outcome ReadColorMap(const TgaHeader& header, ByteCursor& in, std::vector<std::uint32_t>& palette) {
+TgaFault ReadColorMap(const TgaHeader& header, ByteCursor& in,
+                      std::vector<std::uint32_t>& palette) {
     if (header.ColorMapType != 1)
-        return Outcome::Decoded;
+        return TgaFault::NONE;
     if (!in.Has(header.ColorMapBytes()))
-        return Outcome::Truncated;
+        return TgaFault::TRUNCATED;
     if (header.Kind() != TGA_COLOR_MAPPED) {
         in.Skip(header.ColorMapBytes());
-        return Outcome::Decoded;
+        return TgaFault::NONE;
     }
-    return ReadTgaPalette(header, in, palette) ? Outcome::Decoded : Outcome::NoMemory;
+    return ReadTgaPalette(header, in, palette) ? TgaFault::NONE : TgaFault::NO_MEMORY;
 }
 
 // Every size is checked against the bytes that are there before anything is
 // allocated, so a small file that claims a huge image fails at once.
-Outcome DecodeBody(const TgaHeader& header, ByteCursor& in, ImageBuffer& image) {
+TgaFault DecodeBody(const TgaHeader& header, ByteCursor& in, ImageBuffer& image) {
     if (!in.Skip(header.IdLength))
-        return Outcome::Truncated;
+        return TgaFault::TRUNCATED;
     std::vector<std::uint32_t> palette;
-    if (const Outcome map = ReadColorMap(header, in, palette); map != Outcome::Decoded)
+    if (const TgaFault map = ReadColorMap(header, in, palette); map != TgaFault::NONE)
         return map;
     if (!CouldHoldTgaPixels(header, in.Remaining()))
-        return Outcome::Truncated;
+        return TgaFault::TRUNCATED;
     if (!NewImageForOverwrite(image, header.Width, header.Height))
-        return Outcome::NoMemory;
-    return ReadTgaPixels(header, palette, in, image) ? Outcome::Decoded : Outcome::Truncated;
+        return TgaFault::NO_MEMORY;
+    return ReadTgaPixels(header, palette, in, image) ? TgaFault::NONE : TgaFault::TRUNCATED;
 }
 
 // The read position is a 32-bit signed field of the loaded buffer; no caller
@@ -53,28 +51,17 @@ std::int32_t ToBufferPosition(std::size_t position) {
 
 }  // namespace
 
-bool s_DecodeTGA(std::span<const std::uint8_t> data, std::int32_t& pos, ImageBuffer& image) {
+TgaFault DecodeTGA(std::span<const std::uint8_t> data, std::int32_t& pos, ImageBuffer& image) {
     const TgaHeaderVerdict verdict = CheckTgaHeader(data);
-    if (!verdict.accepted) {
-        if (!verdict.message.empty())
-            common::u_PrintLine(verdict.message);
-        return false;
-    }
+    if (verdict.fault != TgaFault::NONE)
+        return verdict.fault;
     ByteCursor in(data, TGA_HEADER_SIZE);
     ImageBuffer decoded;  // the image is replaced only once decoding has succeeded
-    switch (DecodeBody(verdict.header, in, decoded)) {
-        case Outcome::Truncated:
-            common::u_PrintLine("s_DecodeTGA: Image data truncated");
-            return false;
-        case Outcome::NoMemory:
-            common::u_PrintLine("s_DecodeTGA: Not enough memory for the image");
-            return false;
-        case Outcome::Decoded:
-            break;
-    }
+    if (const TgaFault fault = DecodeBody(verdict.header, in, decoded); fault != TgaFault::NONE)
+        return fault;
     image = std::move(decoded);
     pos = ToBufferPosition(in.Position());
-    return true;
+    return TgaFault::NONE;
 }
 
 }  // namespace imaging

@@ -37,8 +37,8 @@ bool IsKnownPixelDepth(std::uint8_t depth) {
     return depth == 8 || depth == 16 || depth == 24 || depth == 32;
 }
 
-TgaHeaderVerdict Refuse(const TgaHeader& header, std::string_view message) {
-    return {false, message, header};
+TgaHeaderVerdict Refuse(const TgaHeader& header, TgaFault fault) {
+    return {fault, header};
 }
 
 }  // namespace
@@ -80,24 +80,24 @@ std::array<std::uint8_t, TGA_HEADER_SIZE> EncodeTgaHeader(const TgaHeader& heade
 
 TgaHeaderVerdict CheckTgaHeader(std::span<const std::uint8_t> data) {
     if (data.size() < TGA_HEADER_SIZE)
-        return Refuse({}, "");
+        return Refuse({}, TgaFault::TOO_SHORT);
     const TgaHeader h = DecodeTgaHeader(data.first<TGA_HEADER_SIZE>());
     if (h.ColorMapType > 1)
-        return Refuse(h, "s_DecodeTGA: Unsupported ColorMapType");
+        return Refuse(h, TgaFault::UNSUPPORTED_COLOR_MAP_TYPE);
     if (!IsKnownImageType(h.ImageType))
-        return Refuse(h, "s_DecodeTGA: Unsupported ImageType");
+        return Refuse(h, TgaFault::UNSUPPORTED_IMAGE_TYPE);
     if (h.ColorMapType == 0 &&
         (h.FirstEntryIndex != 0 || h.ColorMapLength != 0 || h.CMapDepth != 0))
-        return Refuse(h, "s_DecodeTGA: Palette defined despite ColorMapType == 0");
+        return Refuse(h, TgaFault::PALETTE_WITHOUT_COLOR_MAP);
     if (h.ColorMapType == 1 && !IsKnownCMapDepth(h.CMapDepth))
-        return Refuse(h, "s_DecodeTGA: Unsupported CMapDepth");
+        return Refuse(h, TgaFault::UNSUPPORTED_CMAP_DEPTH);
     if (h.Width == 0 || h.Height == 0)
-        return Refuse(h, "");
+        return Refuse(h, TgaFault::EMPTY_IMAGE);
     if (!IsKnownPixelDepth(h.PixelDepth))
-        return Refuse(h, "s_DecodeTGA: Unsupported PixelDepth");
+        return Refuse(h, TgaFault::UNSUPPORTED_PIXEL_DEPTH);
     if ((h.Descriptor & TGA_INTERLEAVING) != 0)
-        return Refuse(h, "s_DecodeTGA: Interleaving not supported");
-    return {true, "", h};
+        return Refuse(h, TgaFault::INTERLEAVED);
+    return {TgaFault::NONE, h};
 }
 
 }  // namespace imaging

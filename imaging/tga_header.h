@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string_view>
+
+#include "imaging/tga_problem.h"
 
 namespace imaging {
 
@@ -55,10 +56,7 @@ TgaHeader DecodeTgaHeader(std::span<const std::uint8_t, TGA_HEADER_SIZE> bytes);
 std::array<std::uint8_t, TGA_HEADER_SIZE> EncodeTgaHeader(const TgaHeader& header);
 
 struct TgaHeaderVerdict {
-    bool accepted = false;
-    // The line to print for a refused header; empty for the faults refused
-    // silently (too few bytes, a width or height of 0).
-    std::string_view message;
+    TgaFault fault = TgaFault::NONE;  // NONE: the header is accepted
     TgaHeader header;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// A block of bytes with a read position: what s_LoadFileChunk fills and the
+// A block of bytes with a read position: what LoadFileChunk fills and the
 // TGA decoder consumes.
 
 #include <cstddef>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pak/byte_buffer.h"
+#include "pak/pak_problem.h"
 
 namespace pak {
 
@@ -12,9 +13,10 @@ namespace pak {
 // otherwise with the first member of the archive `file_name` whose lookup
 // name equals `member_name` (used as given: ask in lower case). A file that
 // is absent under its exact name is taken from the single entry of its folder
-// that matches in another letter case. Returns true when the buffer was
-// filled; otherwise prints one line and leaves the buffer exactly as it was.
-bool s_LoadFileChunk(const std::string& file_name, const std::string& member_name,
-                     ByteBuffer& buffer);
+// that matches in another letter case; the name is looked up once. Returns
+// no problem when the buffer was filled; otherwise the problem, with the
+// buffer left exactly as it was. Prints nothing.
+PakProblem LoadFileChunk(const std::string& file_name, const std::string& member_name,
+                         ByteBuffer& buffer);
 
 }  // namespace pak

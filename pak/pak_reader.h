@@ -1,6 +1,6 @@
 #pragma once
 // Opening a PAK archive for reading: the checks every reader makes, in one
-// order and with one set of messages, before it trusts the directory.
+// order, before it trusts the directory.
 
 #include <cstdint>
 #include <optional>
@@ -9,40 +9,26 @@
 #include <string_view>
 
 #include "pak/pak_format.h"
+#include "pak/pak_problem.h"
 #include "pak/read_only_file.h"
 
 namespace pak {
 
-// What stops an archive from being read, in the order the checks run.
-enum class PakProblem {
-    NONE,
-    NO_HANDLE,
-    NOT_FOUND,
-    TOO_SHORT,  // shorter than the header, or could not be opened
-    BAD_SIGNATURE,
-    BAD_DICT_LENGTH,  // 0 or not a multiple of the entry size
-    DICT_MISLOCATED,  // inside the header or past the end of the file
-    TOO_LARGE,        // reaches positions the tools do not support
-    READ_FAILED,
-};
-
 // The checks on a file's length and its header, in order. `header` is only
 // looked at when the file is at least PAK_HEADER_SIZE bytes long.
-PakProblem CheckPakFile(std::uint64_t file_length, const PakHeader& header);
-
-// The console line for a problem: `prefix` is the reader's "name: ", `name`
-// the archive's name as the reader was given it, `error` an errno value for
-// READ_FAILED.
-std::string PakProblemMessage(PakProblem problem, std::string_view prefix, std::string_view name,
-                              int error = 0);
+PakFault CheckPakFile(std::uint64_t file_length, const PakHeader& header);
 
 // An archive that has passed the checks, open for reading until the object
 // goes out of scope.
 class PakArchive {
   public:
     // Finds (see common::u_ResolveFileName), opens and checks the archive.
-    // On a failure prints the problem's line and returns nothing.
-    static std::optional<PakArchive> Open(const std::string& name, std::string_view prefix);
+    // On a failure returns nothing and sets `problem`, which names the
+    // archive as `name` gives it.
+    static std::optional<PakArchive> Open(const std::string& name, PakProblem& problem);
+    // As Open, for an archive already found at `path`.
+    static std::optional<PakArchive> OpenFound(const std::string& name, const std::string& path,
+                                               PakProblem& problem);
 
     const PakHeader& Header() const { return header_; }
     std::uint64_t Length() const { return file_.Length(); }

@@ -5,15 +5,12 @@
 #include <cerrno>
 #include <new>
 
-#include "common/console.h"
 #include "pak/pak_reader.h"
 #include "twinfold/archive_damage.h"
-#include "twinfold/shrink_messages.h"
+#include "twinfold/messages.h"
 
 namespace twinfold {
 namespace {
-
-constexpr std::string_view PREFIX = "p_ShrinkPAK: ";
 
 // A member's bytes: what the file holds of them; the rest reads as zeros.
 MemberBytes ViewMember(std::span<const std::uint8_t> file, const pak::PakEntry& entry) {
@@ -23,8 +20,8 @@ MemberBytes ViewMember(std::span<const std::uint8_t> file, const pak::PakEntry& 
     return MemberBytes{file.subspan(entry.Offset, held), entry.Size};
 }
 
-void SayProblem(pak::PakProblem problem, const std::string& name, int error = 0) {
-    common::u_PrintLine(pak::PakProblemMessage(problem, PREFIX, name, error));
+void SayProblem(pak::PakFault fault, const std::string& name, int error = 0) {
+    p_SayArchiveProblem({fault, name, error});
 }
 
 void BuildChunkTable(ArchiveImage& image) {
@@ -53,13 +50,13 @@ std::optional<HeldArchive> p_HoldArchive(const std::string& name) {
         case HeldArchive::Problem::NONE:
             return archive;
         case HeldArchive::Problem::NOT_FOUND:
-            SayProblem(pak::PakProblem::NOT_FOUND, name);
+            SayProblem(pak::PakFault::NOT_FOUND, name);
             break;
         case HeldArchive::Problem::NO_HANDLE:
-            SayProblem(pak::PakProblem::NO_HANDLE, name);
+            SayProblem(pak::PakFault::NO_HANDLE, name);
             break;
         case HeldArchive::Problem::CANNOT_READ:
-            SayProblem(pak::PakProblem::READ_FAILED, name, error);
+            SayProblem(pak::PakFault::READ_FAILED, name, error);
             break;
         case HeldArchive::Problem::IN_USE:
             p_SayInUse(name);
@@ -74,15 +71,15 @@ std::optional<ArchiveImage> p_ReadArchive(const HeldArchive& archive, const std:
     if (length >= pak::PAK_HEADER_SIZE) {
         const platform::ReadResult read = archive.File().ReadAt(0, head);
         if (read.error != 0) {
-            SayProblem(pak::PakProblem::READ_FAILED, name, read.error);
+            SayProblem(pak::PakFault::READ_FAILED, name, read.error);
             return std::nullopt;
         }
     }
     ArchiveImage image;
     image.header = pak::DecodePakHeader(head);
-    if (const pak::PakProblem problem = pak::CheckPakFile(length, image.header);
-        problem != pak::PakProblem::NONE) {
-        SayProblem(problem, name);
+    if (const pak::PakFault fault = pak::CheckPakFile(length, image.header);
+        fault != pak::PakFault::NONE) {
+        SayProblem(fault, name);
         return std::nullopt;
     }
     // The checks keep the length below 2 GiB and above the header's size.
@@ -92,7 +89,7 @@ std::optional<ArchiveImage> p_ReadArchive(const HeldArchive& archive, const std:
         if (error == ENOMEM)
             p_SayOutOfMemory(name);
         else
-            SayProblem(pak::PakProblem::READ_FAILED, name, error);
+            SayProblem(pak::PakFault::READ_FAILED, name, error);
         return std::nullopt;
     }
     try {

@@ -22,13 +22,13 @@ struct ArchiveImage {
 };
 
 // Finds, opens and locks the archive `name`. On a failure prints one line
-// (with the prefix "p_ShrinkPAK: ") and returns nothing.
+// (see p_SayArchiveProblem) and returns nothing.
 std::optional<HeldArchive> p_HoldArchive(const std::string& name);
 
 // Checks the held archive and brings it into memory, as it was when it was
 // opened; `name` is the archive's name as the user gave it, for the
-// messages. On a failure, a damaged archive included, prints one line (with
-// the prefix "p_ShrinkPAK: ") and returns nothing.
+// messages. On a failure, a damaged archive included, prints one line (see
+// p_SayArchiveProblem) and returns nothing.
 std::optional<ArchiveImage> p_ReadArchive(const HeldArchive& archive, const std::string& name);
 
 }  // namespace twinfold

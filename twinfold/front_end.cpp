@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "common/ascii_text.h"
-#include "common/console.h"
 #include "common/exit_status.h"
 #include "common/info_request.h"
 #include "common/option_table.h"
 #include "common/tool_startup.h"
+#include "twinfold/messages.h"
 #include "twinfold/shrink_pak.h"
 #include "twinfold/version.h"
 
@@ -38,7 +38,7 @@ void p_RegisterOptions(FoldJob& job) {
 
 int p_ShrinkSource(const FoldJob& job) {
     if (!job.SourceName || job.SourceName->empty()) {
-        common::u_PrintLine("No PAK specified");
+        p_SayNoSource();
         return common::EXIT_PARSE_FAILED;
     }
     return p_ShrinkPAK(*job.SourceName, job.ListOnly ? ShrinkMode::LIST : ShrinkMode::REWRITE);

@@ -5,31 +5,20 @@
 #include <optional>
 #include <string_view>
 
-#include "common/console.h"
 #include "common/exit_status.h"
 #include "common/files.h"
 #include "twinfold/archive_image.h"
 #include "twinfold/atomic_rewrite.h"
 #include "twinfold/fold.h"
 #include "twinfold/folded_layout.h"
-#include "twinfold/shrink_messages.h"
+#include "twinfold/messages.h"
 
 namespace twinfold {
 namespace {
 
-std::string ReportLine(std::uint32_t index, const PakChunk& chunk) {
-    std::string line = "Chunk[";
-    line += std::to_string(index);
-    line += "]: \"";
-    line += pak::DisplayName(chunk.Name);
-    line += '"';
-    line += chunk.IsUnique(index) ? " UNIQUE" : " COPY";
-    return line;
-}
-
 void PrintReport(const std::vector<PakChunk>& chunks) {
     for (std::uint32_t i = 0; i < chunks.size(); ++i)
-        common::u_PrintLine(ReportLine(i, chunks[i]));
+        p_SayMember(i, pak::DisplayName(chunks[i].Name), chunks[i].IsUnique(i));
 }
 
 void FoldChunks(std::vector<PakChunk>& chunks) {

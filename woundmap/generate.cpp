@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "common/choice_prompt.h"
-#include "common/console.h"
 #include "common/exit_status.h"
 #include "common/file_size_signal.h"
 #include "common/replace_flags.h"
@@ -13,6 +12,7 @@
 #include "imaging/resample.h"
 #include "imaging/tga_encode.h"
 #include "woundmap/load_image.h"
+#include "woundmap/messages.h"
 #include "woundmap/skin_names.h"
 
 namespace woundmap {
@@ -40,38 +40,8 @@ struct SkinRun {
 
 enum class Outcome { WRITTEN, SKIPPED, FAILED };
 
-std::string SizeText(const imaging::ImageBuffer& image) {
-    std::string text = std::to_string(image.Width());
-    text += 'x';
-    text += std::to_string(image.Height());
-    return text;
-}
-
-// The blend refuses a template of another size, so the output is the bare
-// base; the user is told before it is written, and how to have it fitted.
-void ReportSizeMismatch(const std::string& template_name, const BodyPart& part,
-                        const WorkingImages& images) {
-    std::string line = "Template '";
-    line += template_name;
-    line += "' is ";
-    line += SizeText(images.damage);
-    line += " but '";
-    line += part.base_name;
-    line += "' is ";
-    line += SizeText(images.base);
-    line += ": written without damage (use -Fit to scale it)";
-    common::u_PrintLine(line);
-}
-
-void ReportScaled(const std::string& template_name, const std::string& from_size,
-                  const imaging::ImageBuffer& base) {
-    std::string line = "Template '";
-    line += template_name;
-    line += "' scaled from ";
-    line += from_size;
-    line += " to ";
-    line += SizeText(base);
-    common::u_PrintLine(line);
+ImageSize SizeOf(const imaging::ImageBuffer& image) {
+    return {image.Width(), image.Height()};
 }
 
 bool SameSize(const imaging::ImageBuffer& a, const imaging::ImageBuffer& b) {
@@ -94,19 +64,11 @@ Fitting FitTemplate(const SkinRun& run, WorkingImages& images) {
 }
 
 Outcome WriteOutput(const std::string& output_name, const imaging::ImageBuffer& image) {
-    std::string reason;
-    if (imaging::s_SaveTGA(output_name, image, &reason) != 0) {
-        std::string line = "Cannot write '";
-        line += output_name;
-        line += "': ";
-        line += reason;
-        common::u_PrintLine(line);
+    if (const int error = imaging::s_SaveTGA(output_name, image); error != 0) {
+        s_SayCannotWrite(output_name, error);
         return Outcome::FAILED;
     }
-    std::string line = "Wrote '";
-    line += output_name;
-    line += '\'';
-    common::u_PrintLine(line);
+    s_SayWrote(output_name);
     return Outcome::WRITTEN;
 }
 
@@ -114,23 +76,27 @@ Outcome MakeLevel(SkinRun& run, const BodyPart& part, int level, WorkingImages& 
     const std::string template_name = TemplateName(*run.job.ModelName, part.prefix, level);
     if (!s_LoadImage(true, template_name, images.damage))
         return Outcome::SKIPPED;
-    const std::string template_size = SizeText(images.damage);
+    const ImageSize template_size = SizeOf(images.damage);
     const Fitting fitting = FitTemplate(run, images);
     if (fitting == Fitting::NO_MEMORY) {
-        common::u_PrintLine("Not enough memory to scale template '" + template_name + "'");
+        s_SayCannotScale(template_name);
         return Outcome::FAILED;
     }
-    if (!imaging::s_CopyImage(images.base, images.work))
+    if (!imaging::s_CopyImage(images.base, images.work)) {
+        s_SayCopyFailed();
         return Outcome::FAILED;
+    }
     imaging::s_BlendImage(images.work, images.damage, 0, 0);
 
     const std::string output_name = OutputName(part.prefix, *run.job.SkinSuffix, level);
     if (!common::u_ConfirmReplace(output_name, &run.replace_flags, common::REPLACE_ALWAYS))
         return Outcome::SKIPPED;
+    // The blend refuses a template of another size, so the output is the
+    // bare base; the user is told before it is written.
     if (fitting == Fitting::MISMATCHED)
-        ReportSizeMismatch(template_name, part, images);
+        s_SaySizeMismatch(template_name, template_size, part.base_name, SizeOf(images.base));
     if (fitting == Fitting::SCALED)
-        ReportScaled(template_name, template_size, images.base);
+        s_SayScaled(template_name, template_size, SizeOf(images.base));
     return WriteOutput(output_name, images.work);
 }
 

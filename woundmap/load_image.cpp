@@ -1,11 +1,10 @@
 #include "woundmap/load_image.h"
 
 #include <optional>
-#include <span>
 
 #include "imaging/tga_decode.h"
-#include "pak/byte_buffer.h"
 #include "pak/load_file_chunk.h"
+#include "woundmap/messages.h"
 #include "woundmap/resource_archive.h"
 
 namespace woundmap {
@@ -13,19 +12,33 @@ namespace {
 
 bool LoadMemberBytes(const std::string& member_name, pak::ByteBuffer& loaded) {
     const std::optional<std::string> archive = s_FindResourceArchive();
-    return archive && pak::s_LoadFileChunk(*archive, member_name, loaded);
+    return archive && s_LoadFileChunk(*archive, member_name, loaded);
 }
 
 }  // namespace
 
+bool s_LoadFileChunk(const std::string& file_name, const std::string& member_name,
+                     pak::ByteBuffer& buffer) {
+    const pak::PakProblem problem = pak::LoadFileChunk(file_name, member_name, buffer);
+    s_SayLoadProblem(problem);
+    return !problem.IsProblem();
+}
+
+bool s_DecodeTGA(std::span<const std::uint8_t> data, std::int32_t& pos,
+                 imaging::ImageBuffer& image) {
+    const imaging::TgaFault fault = imaging::DecodeTGA(data, pos, image);
+    s_SayDecodeProblem(fault);
+    return fault == imaging::TgaFault::NONE;
+}
+
 bool s_LoadImage(bool from_archive, const std::string& name, imaging::ImageBuffer& image) {
     pak::ByteBuffer loaded;
     const bool have_bytes =
-        from_archive ? LoadMemberBytes(name, loaded) : pak::s_LoadFileChunk(name, "", loaded);
+        from_archive ? LoadMemberBytes(name, loaded) : s_LoadFileChunk(name, "", loaded);
     if (!have_bytes)
         return false;
-    const bool decoded = imaging::s_DecodeTGA(
-        std::span<const std::uint8_t>(loaded.Data.get(), loaded.Size), loaded.Pos, image);
+    const bool decoded = s_DecodeTGA(std::span<const std::uint8_t>(loaded.Data.get(), loaded.Size),
+                                     loaded.Pos, image);
     pak::s_FreeBuffer(loaded);
     return decoded;
 }

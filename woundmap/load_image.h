@@ -1,12 +1,25 @@
 #pragma once
 // woundmap's image loader: a base image from its own file, or a damage
-// template from the resource archive, decoded into an image.
+// template from the resource archive, decoded into an image. The loading and
+// decoding routines report their own failures, in the tool's words.
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "imaging/image_buffer.h"
+#include "pak/byte_buffer.h"
 
 namespace woundmap {
+
+// pak::LoadFileChunk, with the problem printed as one line. True when the
+// buffer was filled; otherwise it is left as it was.
+bool s_LoadFileChunk(const std::string& file_name, const std::string& member_name,
+                     pak::ByteBuffer& buffer);
+
+// imaging::DecodeTGA, with the problem printed as one line where it has one.
+bool s_DecodeTGA(std::span<const std::uint8_t> data, std::int32_t& pos,
+                 imaging::ImageBuffer& image);
 
 // `from_archive`: `name` is a member of the resource archive (found as
 // s_FindResourceArchive says), otherwise a file.

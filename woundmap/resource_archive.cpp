@@ -2,28 +2,13 @@
 
 #include <filesystem>
 
-#include "common/console.h"
 #include "common/executable_path.h"
 #include "common/files.h"
 #include "woundmap/install_layout.h"
+#include "woundmap/messages.h"
 #include "woundmap/skin_names.h"
 
 namespace woundmap {
-namespace {
-
-void ReportNotFound(const std::vector<std::string>& folders) {
-    std::string line = "s_FindResourceArchive: '";
-    line += RESOURCE_ARCHIVE;
-    line += "' not found in the current folder";
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        line += i + 1 == folders.size() ? " or in '" : ", in '";
-        line += folders[i];
-        line += '\'';
-    }
-    common::u_PrintLine(line);
-}
-
-}  // namespace
 
 std::vector<std::string> s_InstalledArchiveFolders(const std::string& program_path) {
     if (program_path.empty())
@@ -44,7 +29,7 @@ std::optional<std::string> s_FindResourceArchive() {
         if (!common::u_ResolveFileName(name).empty())
             return name;
     }
-    ReportNotFound(folders);
+    s_SayNoResourceArchive(folders);
     return std::nullopt;
 }
 

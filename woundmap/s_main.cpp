@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "common/console.h"
 #include "common/exit_status.h"
 #include "common/info_request.h"
 #include "common/tool_startup.h"
 #include "woundmap/generate.h"
+#include "woundmap/messages.h"
 #include "woundmap/options.h"
 #include "woundmap/version.h"
 
@@ -15,11 +15,11 @@ namespace {
 
 bool HaveRequiredOptions(const SkinJob& job) {
     if (!job.SkinSuffix) {
-        common::u_PrintLine("Suffix unspecified");
+        s_SaySuffixUnspecified();
         return false;
     }
     if (!job.ModelName) {
-        common::u_PrintLine("Model unspecified");
+        s_SayModelUnspecified();
         return false;
     }
     return true;

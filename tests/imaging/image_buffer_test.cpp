@@ -118,7 +118,7 @@ TEST_F(ImageMemoryTest, NewImageReportsABlockItCannotGet) {
         testing::ExitedWithCode(0), "\\[0\\|0\\|0\\|0\\]");
 }
 
-TEST_F(ImageMemoryTest, CopyThatCannotBeAllocatedSaysSo) {
+TEST_F(ImageMemoryTest, CopyThatCannotBeAllocatedFailsSilently) {
     EXPECT_EXIT(
         {
             const ImageBuffer source = Filled(4096, 4096, 0);  // 64 MiB
@@ -131,7 +131,7 @@ TEST_F(ImageMemoryTest, CopyThatCannotBeAllocatedSaysSo) {
                          destination.HasPixels());
             std::_Exit(0);
         },
-        testing::ExitedWithCode(0), "\\[0\\|s_CopyImage: Not enough memory for the image\n\\|0\\]");
+        testing::ExitedWithCode(0), "\\[0\\|\\|0\\]");
 }
 
 }  // namespace

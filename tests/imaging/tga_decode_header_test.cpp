@@ -1,5 +1,5 @@
 // The header checks run in a fixed order; the first that fails decides the
-// one line printed, and a refused file leaves the image and position alone.
+// fault, and a refused file leaves the image and position alone.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 struct HeaderCase {
     const char* name;
     std::function<void(Tga&)> change;
-    std::string console;  // exactly what is printed, "" for a silent refusal
+    imaging::TgaFault fault;
 };
 
 // A valid 1 x 1 image that each case spoils.
@@ -22,12 +22,14 @@ Tga ValidImage() {
     return Tga{.body = {1, 2, 3, 4}};
 }
 
-const std::string kColorMapType = "s_DecodeTGA: Unsupported ColorMapType\n";
-const std::string kImageType = "s_DecodeTGA: Unsupported ImageType\n";
-const std::string kPaletteDefined = "s_DecodeTGA: Palette defined despite ColorMapType == 0\n";
-const std::string kCMapDepth = "s_DecodeTGA: Unsupported CMapDepth\n";
-const std::string kPixelDepth = "s_DecodeTGA: Unsupported PixelDepth\n";
-const std::string kInterleaving = "s_DecodeTGA: Interleaving not supported\n";
+using imaging::TgaFault;
+constexpr TgaFault kColorMapType = TgaFault::UNSUPPORTED_COLOR_MAP_TYPE;
+constexpr TgaFault kImageType = TgaFault::UNSUPPORTED_IMAGE_TYPE;
+constexpr TgaFault kPaletteDefined = TgaFault::PALETTE_WITHOUT_COLOR_MAP;
+constexpr TgaFault kCMapDepth = TgaFault::UNSUPPORTED_CMAP_DEPTH;
+constexpr TgaFault kEmptyImage = TgaFault::EMPTY_IMAGE;
+constexpr TgaFault kPixelDepth = TgaFault::UNSUPPORTED_PIXEL_DEPTH;
+constexpr TgaFault kInterleaving = TgaFault::INTERLEAVED;
 
 const HeaderCase kHeaderCases[] = {
     {"ColorMapType2", [](Tga& t) { t.map_type = 2; }, kColorMapType},
@@ -74,14 +76,14 @@ const HeaderCase kHeaderCases[] = {
          t.height = 0;
      },
      kCMapDepth},
-    {"Width0", [](Tga& t) { t.width = 0; }, ""},
-    {"Height0", [](Tga& t) { t.height = 0; }, ""},
+    {"Width0", [](Tga& t) { t.width = 0; }, kEmptyImage},
+    {"Height0", [](Tga& t) { t.height = 0; }, kEmptyImage},
     {"EmptySizeBeforePixelDepth",
      [](Tga& t) {
          t.width = 0;
          t.depth = 15;
      },
-     ""},
+     kEmptyImage},
     {"PixelDepth15", [](Tga& t) { t.depth = 15; }, kPixelDepth},
     {"PixelDepth0", [](Tga& t) { t.depth = 0; }, kPixelDepth},
     {"PixelDepth64", [](Tga& t) { t.depth = 64; }, kPixelDepth},
@@ -98,12 +100,13 @@ const HeaderCase kHeaderCases[] = {
 
 class HeaderCheckTest : public testing::TestWithParam<HeaderCase> {};
 
-TEST_P(HeaderCheckTest, RefusesWithItsLineAndChangesNothing) {
+TEST_P(HeaderCheckTest, RefusesWithItsFaultAndChangesNothing) {
     Tga tga = ValidImage();
     GetParam().change(tga);
     const DecodeResult result = Decode(tga.File());
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.console, GetParam().console);
+    EXPECT_EQ(result.fault, GetParam().fault);
+    EXPECT_EQ(result.console, "");
     EXPECT_EQ(result.width, 2u);
     EXPECT_EQ(result.height, 1u);
     EXPECT_EQ(result.pixels, kMarkedPixels);
@@ -119,6 +122,7 @@ TEST(HeaderCheck, FewerThan18BytesAreRefusedSilentlyWhateverTheyHold) {
          {Bytes{}, Bytes(17, 0xFF), Bytes(17, 0x00), Bytes(valid.begin(), valid.begin() + 17)}) {
         const DecodeResult result = Decode(file);
         EXPECT_FALSE(result.ok) << file.size();
+        EXPECT_EQ(result.fault, TgaFault::TOO_SHORT);
         EXPECT_EQ(result.console, "");
         EXPECT_EQ(result.pixels, kMarkedPixels);
         EXPECT_EQ(result.pos, 0);

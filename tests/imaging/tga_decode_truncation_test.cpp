@@ -1,4 +1,4 @@
-// Data that ends before the header's promise is refused with one line, and
+// Data that ends before the header's promise is refused as truncated, and
 // the image and read position stay as they were; sizes are weighed against
 // the bytes that are there before anything is allocated.
 
@@ -14,7 +14,7 @@
 namespace imaging_test {
 namespace {
 
-const std::string kTruncated = "s_DecodeTGA: Image data truncated\n";
+using imaging::TgaFault;
 
 struct TruncationCase {
     const char* name;
@@ -54,7 +54,8 @@ class TruncationTest : public testing::TestWithParam<TruncationCase> {};
 TEST_P(TruncationTest, RefusesAndLeavesTheImage) {
     const DecodeResult result = Decode(GetParam().tga.File());
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.console, kTruncated);
+    EXPECT_EQ(result.fault, TgaFault::TRUNCATED);
+    EXPECT_EQ(result.console, "");
     EXPECT_EQ(result.width, 2u);
     EXPECT_EQ(result.height, 1u);
     EXPECT_EQ(result.pixels, kMarkedPixels);
@@ -64,12 +65,14 @@ TEST_P(TruncationTest, RefusesAndLeavesTheImage) {
 INSTANTIATE_TEST_SUITE_P(Sections, TruncationTest, testing::ValuesIn(kTruncationCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Prints the decode's result and console text on stderr for the parent of a
-// death test to match, then ends the child.
-[[noreturn]] void ReportDecodeAndExit(const Bytes& file) {
+// Prints the decode's result, whether its fault is the expected one, and its
+// console text on stderr for the parent of a death test to match, then ends
+// the child.
+[[noreturn]] void ReportDecodeAndExit(const Bytes& file, TgaFault expected) {
     const DecodeResult result = Decode(file);
-    std::fprintf(stderr, "[%s|%s|%zu]", result.ok ? "ok" : "failed", result.console.c_str(),
-                 result.pixels.size());
+    std::fprintf(stderr, "[%s|%s|%s|%zu]", result.ok ? "ok" : "failed",
+                 result.fault == expected ? "expected fault" : "other fault",
+                 result.console.c_str(), result.pixels.size());
     std::_Exit(0);
 }
 
@@ -89,13 +92,13 @@ TEST_F(DecodeMemoryTest, HugeClaimFailsBeforeAllocating) {
     EXPECT_EXIT(
         {
             test_support::LimitAddressSpace(64u << 20);
-            ReportDecodeAndExit(huge.File());
+            ReportDecodeAndExit(huge.File(), TgaFault::TRUNCATED);
         },
-        testing::ExitedWithCode(0), "\\[failed\\|s_DecodeTGA: Image data truncated\n\\|2\\]");
+        testing::ExitedWithCode(0), "\\[failed\\|expected fault\\|\\|2\\]");
 }
 
 // A run-length image whose data could fill it, but whose pixels cannot be
-// had, fails with its own line and leaves the image as it was.
+// had, fails with its own fault and leaves the image as it was.
 TEST_F(DecodeMemoryTest, ImageThatCannotBeAllocatedFailsWithALine) {
     constexpr std::uint16_t kSide = 16384;  // 1 GiB of pixels
     Tga tga{.image_type = 11, .width = kSide, .height = kSide, .depth = 8};
@@ -106,10 +109,9 @@ TEST_F(DecodeMemoryTest, ImageThatCannotBeAllocatedFailsWithALine) {
         {
             const Bytes file = tga.File();
             test_support::LimitAddressSpace(256u << 20);
-            ReportDecodeAndExit(file);
+            ReportDecodeAndExit(file, TgaFault::NO_MEMORY);
         },
-        testing::ExitedWithCode(0),
-        "\\[failed\\|s_DecodeTGA: Not enough memory for the image\n\\|2\\]");
+        testing::ExitedWithCode(0), "\\[failed\\|expected fault\\|\\|2\\]");
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST(SaveTGA, ReadsBackAsTheSameOpaqueImage) {
     const Bytes file = imaging::EncodeTGA(image);
     ImageBuffer decoded;
     std::int32_t pos = 0;
-    ASSERT_TRUE(imaging::s_DecodeTGA(file, pos, decoded));
+    ASSERT_EQ(imaging::DecodeTGA(file, pos, decoded), imaging::TgaFault::NONE);
     EXPECT_EQ(PixelsOf(decoded), (Pixels{0xFF010203, 0xFF040506, 0xFF070809,  //
                                          0xFF0A0B0C, 0xFF0D0E0F, 0xFF101112}));
     EXPECT_EQ(pos, static_cast<std::int32_t>(file.size()));

@@ -32,11 +32,12 @@ inline imaging::ImageBuffer MarkedImage() {
 
 struct DecodeResult {
     bool ok = false;
+    imaging::TgaFault fault = imaging::TgaFault::NONE;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     Pixels pixels;
     std::int32_t pos = 0;
-    std::string console;  // with colour changes marked, line ends as '\n'
+    std::string console;  // with colour changes marked; the decoder prints nothing
 };
 
 // Decodes into an image that already holds MarkedImage's pixels, with the
@@ -46,7 +47,8 @@ inline DecodeResult Decode(const Bytes& file) {
     common::ScopedConsole guard(screen);
     imaging::ImageBuffer image = MarkedImage();
     DecodeResult result;
-    result.ok = imaging::s_DecodeTGA(file, result.pos, image);
+    result.fault = imaging::DecodeTGA(file, result.pos, image);
+    result.ok = result.fault == imaging::TgaFault::NONE;
     result.width = image.Width();
     result.height = image.Height();
     result.pixels = PixelsOf(image);

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "common/screen_console.h"
 #include "pak/pak_reader.h"
 #include "pak/validation_cases.h"
@@ -15,31 +19,45 @@ using pak_bytes::Entry;
 using pak_bytes::Header;
 using test_support::WriteFile;
 
-constexpr std::string_view PREFIX = "s_LoadFileChunk: ";
-
 class PakReaderTest : public ::testing::Test {
   protected:
-    // Opens `name` with the woundmap prefix; the console keeps what it printed.
+    // Opens `name`, keeping the problem; the reader itself never prints.
     std::optional<PakArchive> Open(const std::string& name) {
-        return PakArchive::Open(name, PREFIX);
+        problem_ = {};
+        std::optional<PakArchive> archive = PakArchive::Open(name, problem_);
+        EXPECT_EQ(archive.has_value(), !problem_.IsProblem());
+        EXPECT_EQ(screen_.Transcript(), "");
+        return archive;
+    }
+
+    void ExpectProblem(PakFault what, const std::string& name) {
+        EXPECT_EQ(problem_.What, what);
+        EXPECT_EQ(problem_.Name, name);
+        EXPECT_EQ(problem_.Error, 0);
     }
 
     test_support::ScratchDir scratch_;
     common::ScreenConsole screen_;
     common::ScopedConsole scoped_{screen_};
+    PakProblem problem_;
 };
 
-TEST_F(PakReaderTest, EachCheckFailsWithItsMessageInOrder) {
-    // The prefix is the caller's: any reader's name comes out in front.
-    std::string expected;
+TEST_F(PakReaderTest, EachCheckFailsWithItsProblemInOrder) {
+    // The cases carry the line the tools print; each line is one fault's.
+    const std::pair<std::string_view, PakFault> fault_of_line[] = {
+        {"PAK is NULL!", PakFault::TOO_SHORT},
+        {"PAK invalid signature!", PakFault::BAD_SIGNATURE},
+        {"file dictionary is empty or corrupted!", PakFault::BAD_DICT_LENGTH},
+        {"file dictionary mislocated!", PakFault::DICT_MISLOCATED},
+    };
     for (const auto& c : pak_test::FailingArchives()) {
         SCOPED_TRACE(c.what);
         WriteFile("case.pak", c.archive);
-        EXPECT_FALSE(PakArchive::Open("case.pak", "p_ShrinkPAK: "));
-        expected += "p_ShrinkPAK: ";
-        expected += c.message;
-        expected += '\n';
-        EXPECT_EQ(screen_.Transcript(), expected);
+        EXPECT_FALSE(Open("case.pak"));
+        const auto* known = std::find_if(std::begin(fault_of_line), std::end(fault_of_line),
+                                         [&](const auto& line) { return line.first == c.message; });
+        ASSERT_NE(known, std::end(fault_of_line));
+        ExpectProblem(known->second, "case.pak");
     }
 }
 
@@ -48,7 +66,6 @@ TEST_F(PakReaderTest, DirectoryEndingExactlyAtTheEndOfTheFileIsAccepted) {
     WriteFile("ok.pak", Header(15, 128) + "abc" + directory);
     const std::optional<PakArchive> archive = Open("ok.pak");
     ASSERT_TRUE(archive);
-    EXPECT_EQ(screen_.Transcript(), "");
     EXPECT_EQ(archive->EntryCount(), 2u);
     EXPECT_EQ(archive->Length(), 15u + 128u);
 }
@@ -56,10 +73,9 @@ TEST_F(PakReaderTest, DirectoryEndingExactlyAtTheEndOfTheFileIsAccepted) {
 TEST_F(PakReaderTest, MissingArchiveOrFolderIsNotFound) {
     std::filesystem::create_directory("folder.pak");
     EXPECT_FALSE(Open("absent.pak"));
+    ExpectProblem(PakFault::NOT_FOUND, "absent.pak");
     EXPECT_FALSE(Open("folder.pak"));
-    EXPECT_EQ(screen_.Transcript(),
-              "s_LoadFileChunk: 'absent.pak' no found!\n"
-              "s_LoadFileChunk: 'folder.pak' no found!\n");
+    ExpectProblem(PakFault::NOT_FOUND, "folder.pak");
 }
 
 TEST_F(PakReaderTest, NameInAnotherCaseFindsTheSingleMatchOnly) {
@@ -70,7 +86,7 @@ TEST_F(PakReaderTest, NameInAnotherCaseFindsTheSingleMatchOnly) {
 
     WriteFile("DATA.pak", Header(12, 64) + Entry("b", 12, 0));
     EXPECT_FALSE(Open("data.pak"));
-    EXPECT_EQ(screen_.Transcript(), "s_LoadFileChunk: 'data.pak' no found!\n");
+    ExpectProblem(PakFault::NOT_FOUND, "data.pak");
 }
 
 TEST_F(PakReaderTest, ArchiveReachingPositionTwoGiBIsRefused) {
@@ -79,9 +95,7 @@ TEST_F(PakReaderTest, ArchiveReachingPositionTwoGiBIsRefused) {
     test_support::WriteSparseFile("huge.pak", head, PAK_MAX_FILE_LENGTH + 1);
     EXPECT_TRUE(Open("edge.pak"));
     EXPECT_FALSE(Open("huge.pak"));
-    EXPECT_EQ(
-        screen_.Transcript(),
-        "s_LoadFileChunk: 'huge.pak' is too large (positions past 2 GiB are not supported)\n");
+    ExpectProblem(PakFault::TOO_LARGE, "huge.pak");
 }
 
 TEST_F(PakReaderTest, NoFileHandleLeft) {
@@ -92,7 +106,7 @@ TEST_F(PakReaderTest, NoFileHandleLeft) {
         const test_support::NoFileHandles guard;
         EXPECT_FALSE(Open("ok.pak"));
     }
-    EXPECT_EQ(screen_.Transcript(), "s_LoadFileChunk: No handle available\n");
+    ExpectProblem(PakFault::NO_HANDLE, "ok.pak");
 }
 
 TEST_F(PakReaderTest, FindEntryTakesTheFirstEqualLookupNameAcrossDirectorySlices) {

@@ -118,5 +118,54 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// s_DecodeTGA tells each refused file on the one line the decoder's fault
+// stands for, or says nothing where the refusal is silent.
+struct DecodeCase {
+    const char* what;
+    std::size_t at;  // the byte of a valid 3 x 2 image that is changed
+    std::uint8_t value;
+    std::string console;
+};
+
+TEST(DecodeTgaMessages, EachRefusalPrintsItsLine) {
+    const DecodeCase cases[] = {
+        {"colour map type 2", 1, 2, "s_DecodeTGA: Unsupported ColorMapType\n"},
+        {"image type 7", 2, 7, "s_DecodeTGA: Unsupported ImageType\n"},
+        {"colour map depth without a map", 7, 24,
+         "s_DecodeTGA: Palette defined despite ColorMapType == 0\n"},
+        {"width 0", 12, 0, ""},
+        {"pixel depth 15", 16, 15, "s_DecodeTGA: Unsupported PixelDepth\n"},
+        {"interleaved", 17, 0x40, "s_DecodeTGA: Interleaving not supported\n"},
+        {"wider than its data", 12, 4, "s_DecodeTGA: Image data truncated\n"},
+    };
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = TrueColor(3, 2, kPicture, 32);
+        file[c.at] = c.value;
+        common::ScreenConsole screen;
+        common::ScopedConsole installed(screen);
+        imaging::ImageBuffer image = MarkedImage();
+        std::int32_t pos = 5;
+        EXPECT_FALSE(woundmap::s_DecodeTGA(file, pos, image));
+        EXPECT_EQ(screen.Transcript(), c.console);
+        EXPECT_EQ(pos, 5);
+        EXPECT_EQ(image.Pixels()[0], 0xDEADBEEF);
+    }
+}
+
+TEST(DecodeTgaMessages, ColorMapOfAnUnknownDepthAndAShortFile) {
+    Bytes mapped = TrueColor(3, 2, kPicture, 32);
+    mapped[1] = 1;  // a colour map of 8-bit entries
+    mapped[7] = 8;
+    const Bytes short_file(17, 0xFF);
+    common::ScreenConsole screen;
+    common::ScopedConsole installed(screen);
+    imaging::ImageBuffer image = MarkedImage();
+    std::int32_t pos = 0;
+    EXPECT_FALSE(woundmap::s_DecodeTGA(mapped, pos, image));
+    EXPECT_FALSE(woundmap::s_DecodeTGA(short_file, pos, image));
+    EXPECT_EQ(screen.Transcript(), "s_DecodeTGA: Unsupported CMapDepth\n");
+}
+
 }  // namespace
 }  // namespace woundmap_test

@@ -1,16 +1,22 @@
+// s_LoadFileChunk: the member loader of the pak layer, with every problem
+// told on one line as woundmap tells it.
+
 #include <gtest/gtest.h>
 
 #include "common/screen_console.h"
-#include "pak/load_file_chunk.h"
+#include "pak/pak_format.h"
 #include "pak/validation_cases.h"
 #include "support/pak_bytes.h"
 #include "support/resource_limits.h"
 #include "support/scratch_dir.h"
+#include "woundmap/load_image.h"
 
-namespace pak {
+namespace woundmap {
 namespace {
 
 using namespace std::string_literals;
+using pak::ByteBuffer;
+using pak::s_FreeBuffer;
 using pak_bytes::Entry;
 using pak_bytes::Header;
 using pak_bytes::MakePak;
@@ -180,6 +186,28 @@ TEST_F(LoadFileChunkTest, PlainFileOfFourGiBIsTooLarge) {
     EXPECT_EQ(screen_.Transcript(), "s_LoadFileChunk: 'huge.tga' is too large (4 GiB or more)\n");
 }
 
+TEST_F(LoadFileChunkTest, ArchiveReachingPositionTwoGiBIsTooLarge) {
+    test_support::WriteSparseFile("huge.pak", Header(12, 64) + Entry("a", 12, 0),
+                                  pak::PAK_MAX_FILE_LENGTH + 1);
+    EXPECT_FALSE(s_LoadFileChunk("huge.pak", "a", buffer_));
+    EXPECT_EQ(
+        screen_.Transcript(),
+        "s_LoadFileChunk: 'huge.pak' is too large (positions past 2 GiB are not supported)\n");
+}
+
+TEST_F(LoadFileChunkTest, NoFileHandleLeftInEitherMode) {
+    if (test_support::SANITIZED)
+        GTEST_SKIP() << "the sanitizers open files of their own";
+    WriteFile("ok.pak", MakePak({{"a", "member"}}));
+    {
+        const test_support::NoFileHandles guard;
+        EXPECT_FALSE(s_LoadFileChunk("ok.pak", "a", buffer_));
+        EXPECT_FALSE(s_LoadFileChunk("ok.pak", "", buffer_));
+    }
+    EXPECT_EQ(screen_.Transcript(),
+              "s_LoadFileChunk: No handle available\ns_LoadFileChunk: No handle available\n");
+}
+
 TEST_F(LoadFileChunkTest, MemberTooLargeForMemoryFailsCleanly) {
     if (test_support::SANITIZED)
         GTEST_SKIP() << "the sanitizers need address space of their own";
@@ -200,4 +228,4 @@ TEST_F(LoadFileChunkTest, MemberTooLargeForMemoryFailsCleanly) {
 }
 
 }  // namespace
-}  // namespace pak
+}  // namespace woundmap

@@ -1,9 +1,13 @@
 #pragma once
-// The lines p_ShrinkPAK prints about the archive as a whole. Each names the
-// archive as it was given (lower-cased and completed by the front end).
+// Every line twinfold prints of its own, in one place. The lines about the
+// archive name it as it was given (lower-cased and completed by the front
+// end); those of the fold begin with "p_ShrinkPAK: ".
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "pak/pak_problem.h"
 
 namespace twinfold {
 
@@ -21,8 +25,15 @@ enum class SummaryKind {
     LISTED,          // -List: nothing written
 };
 
+void p_SayNoSource();
+
+// An archive that could not be found, opened, checked or read.
+void p_SayArchiveProblem(const pak::PakProblem& problem);
 void p_SayCannotShrink(const std::string& name);
 void p_SayComparing(std::size_t members);
+// One line per member once the new archive is in place.
+void p_SayMember(std::uint32_t index, const std::string& display_name, bool unique);
+
 void p_SayReadOnly(const std::string& name);
 // Another program holds the archive's lock.
 void p_SayInUse(const std::string& name);
@@ -36,6 +47,8 @@ void p_SayLostPages(const std::string& name);
 void p_SayMemberOutside(const std::string& name, const std::string& member);
 void p_SayOverlapping(const std::string& name);
 void p_SayCannotWrite(const std::string& name, int error);
+// "Folded 2 of 5 members: 1200 -> 1000 bytes, 200 saved", and the like.
+void p_SaySummary(const FoldSummary& summary, SummaryKind kind);
 // "Folded 2 of 5 members: 1200 -> 1000 bytes, 200 saved", and the like.
 void p_SaySummary(const FoldSummary& summary, SummaryKind kind);
 

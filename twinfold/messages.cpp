@@ -1,6 +1,5 @@
-#include "twinfold/shrink_messages.h"
+#include "twinfold/messages.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "common/console.h"
@@ -9,15 +8,23 @@
 namespace twinfold {
 namespace {
 
+// The routine the archive's problems have always been told by.
+constexpr std::string_view PREFIX = "p_ShrinkPAK: ";
+
+void Say(std::string_view text) {
+    std::string line(PREFIX);
+    line += text;
+    common::u_PrintLine(line);
+}
+
 // "p_ShrinkPAK: " + before + 'name' + after
 void SayAbout(std::string_view before, const std::string& name, std::string_view after) {
-    std::string line = "p_ShrinkPAK: ";
-    line += before;
-    line += '\'';
-    line += name;
-    line += '\'';
-    line += after;
-    common::u_PrintLine(line);
+    std::string text(before);
+    text += '\'';
+    text += name;
+    text += '\'';
+    text += after;
+    Say(text);
 }
 
 // "200 saved"; an archive whose members overlapped may grow: "30 more".
@@ -31,6 +38,45 @@ std::string Saving(const FoldSummary& summary, std::string_view saved) {
 
 }  // namespace
 
+void p_SayNoSource() {
+    common::u_PrintLine("No PAK specified");
+}
+
+void p_SayArchiveProblem(const pak::PakProblem& problem) {
+    using pak::PakFault;
+    switch (problem.What) {
+        case PakFault::NONE:
+            return;
+        case PakFault::NO_HANDLE:
+            return Say("No handle available");
+        case PakFault::NOT_FOUND:
+            return SayAbout("", problem.Name, " no found!");
+        case PakFault::TOO_SHORT:
+            return Say("PAK is NULL!");
+        case PakFault::BAD_SIGNATURE:
+            return Say("PAK invalid signature!");
+        case PakFault::BAD_DICT_LENGTH:
+            return Say("file dictionary is empty or corrupted!");
+        case PakFault::DICT_MISLOCATED:
+            return Say("file dictionary mislocated!");
+        case PakFault::TOO_LARGE:
+            return p_SayTooLarge(problem.Name);
+        case PakFault::NO_MEMORY:
+            return p_SayOutOfMemory(problem.Name);
+        case PakFault::READ_FAILED: {
+            std::string reason = ": ";
+            reason += platform::ErrorText(problem.Error);
+            return SayAbout("cannot read ", problem.Name, reason);
+        }
+        case PakFault::MEMBER_NOT_FOUND:
+        case PakFault::FILE_EMPTY:
+        case PakFault::FILE_TOO_LARGE:
+            // Met only when a plain file or one member is loaded, which
+            // twinfold never does.
+            return SayAbout("cannot read ", problem.Name, "");
+    }
+}
+
 void p_SayCannotShrink(const std::string& name) {
     std::string line = "Cannot shrink ";
     line += name;
@@ -42,6 +88,16 @@ void p_SayComparing(std::size_t members) {
     std::string line = "Comparing ";
     line += std::to_string(members);
     line += "files...";
+    common::u_PrintLine(line);
+}
+
+void p_SayMember(std::uint32_t index, const std::string& display_name, bool unique) {
+    std::string line = "Chunk[";
+    line += std::to_string(index);
+    line += "]: \"";
+    line += display_name;
+    line += '"';
+    line += unique ? " UNIQUE" : " COPY";
     common::u_PrintLine(line);
 }
 

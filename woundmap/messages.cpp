@@ -1,0 +1,167 @@
+#include "woundmap/messages.h"
+
+#include <string_view>
+
+#include "common/console.h"
+#include "common/platform/system_error.h"
+#include "woundmap/skin_names.h"
+
+namespace woundmap {
+namespace {
+
+// The routine the spoken problems come from, as the user has always seen it.
+constexpr std::string_view LOAD_PREFIX = "s_LoadFileChunk: ";
+constexpr std::string_view DECODE_PREFIX = "s_DecodeTGA: ";
+
+// before + 'name' + after, each piece as given.
+std::string Quoted(std::string_view before, const std::string& name, std::string_view after) {
+    std::string line(before);
+    line += '\'';
+    line += name;
+    line += '\'';
+    line += after;
+    return line;
+}
+
+std::string LoadProblemText(const pak::PakProblem& problem) {
+    using pak::PakFault;
+    switch (problem.What) {
+        case PakFault::NONE:
+            return "";
+        case PakFault::NO_HANDLE:
+            return "No handle available";
+        case PakFault::NOT_FOUND:
+            return Quoted("", problem.Name, " no found!");
+        case PakFault::TOO_SHORT:
+            return "PAK is NULL!";
+        case PakFault::BAD_SIGNATURE:
+            return "PAK invalid signature!";
+        case PakFault::BAD_DICT_LENGTH:
+            return "file dictionary is empty or corrupted!";
+        case PakFault::DICT_MISLOCATED:
+            return "file dictionary mislocated!";
+        case PakFault::TOO_LARGE:
+            return Quoted("", problem.Name,
+                          " is too large (positions past 2 GiB are not supported)");
+        case PakFault::MEMBER_NOT_FOUND:
+            return Quoted("unable to find ", problem.Name, "");
+        case PakFault::FILE_EMPTY:
+            return "File is empty!";
+        case PakFault::FILE_TOO_LARGE:
+            return Quoted("", problem.Name, " is too large (4 GiB or more)");
+        case PakFault::NO_MEMORY:
+            return Quoted("not enough memory for ", problem.Name, "");
+        case PakFault::READ_FAILED:
+            return Quoted("cannot read ", problem.Name, ": " + platform::ErrorText(problem.Error));
+    }
+    return "";
+}
+
+std::string_view DecodeProblemText(imaging::TgaFault fault) {
+    using imaging::TgaFault;
+    switch (fault) {
+        case TgaFault::NONE:
+        case TgaFault::TOO_SHORT:
+        case TgaFault::EMPTY_IMAGE:
+            return "";
+        case TgaFault::UNSUPPORTED_COLOR_MAP_TYPE:
+            return "Unsupported ColorMapType";
+        case TgaFault::UNSUPPORTED_IMAGE_TYPE:
+            return "Unsupported ImageType";
+        case TgaFault::PALETTE_WITHOUT_COLOR_MAP:
+            return "Palette defined despite ColorMapType == 0";
+        case TgaFault::UNSUPPORTED_CMAP_DEPTH:
+            return "Unsupported CMapDepth";
+        case TgaFault::UNSUPPORTED_PIXEL_DEPTH:
+            return "Unsupported PixelDepth";
+        case TgaFault::INTERLEAVED:
+            return "Interleaving not supported";
+        case TgaFault::TRUNCATED:
+            return "Image data truncated";
+        case TgaFault::NO_MEMORY:
+            return "Not enough memory for the image";
+    }
+    return "";
+}
+
+std::string SizeText(ImageSize size) {
+    std::string text = std::to_string(size.Width);
+    text += 'x';
+    text += std::to_string(size.Height);
+    return text;
+}
+
+}  // namespace
+
+void s_SayLoadProblem(const pak::PakProblem& problem) {
+    if (!problem.IsProblem())
+        return;
+    std::string line(LOAD_PREFIX);
+    line += LoadProblemText(problem);
+    common::u_PrintLine(line);
+}
+
+void s_SayDecodeProblem(imaging::TgaFault fault) {
+    const std::string_view text = DecodeProblemText(fault);
+    if (text.empty())
+        return;
+    std::string line(DECODE_PREFIX);
+    line += text;
+    common::u_PrintLine(line);
+}
+
+void s_SayCopyFailed() {
+    common::u_PrintLine("s_CopyImage: Not enough memory for the image");
+}
+
+void s_SayNoResourceArchive(const std::vector<std::string>& folders) {
+    std::string line = "s_FindResourceArchive: '";
+    line += RESOURCE_ARCHIVE;
+    line += "' not found in the current folder";
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        line += i + 1 == folders.size() ? " or in '" : ", in '";
+        line += folders[i];
+        line += '\'';
+    }
+    common::u_PrintLine(line);
+}
+
+void s_SaySuffixUnspecified() {
+    common::u_PrintLine("Suffix unspecified");
+}
+
+void s_SayModelUnspecified() {
+    common::u_PrintLine("Model unspecified");
+}
+
+void s_SaySizeMismatch(const std::string& template_name, ImageSize template_size,
+                       const std::string& base_name, ImageSize base_size) {
+    std::string line = Quoted("Template ", template_name, " is ");
+    line += SizeText(template_size);
+    line += Quoted(" but ", base_name, " is ");
+    line += SizeText(base_size);
+    line += ": written without damage (use -Fit to scale it)";
+    common::u_PrintLine(line);
+}
+
+void s_SayScaled(const std::string& template_name, ImageSize from, ImageSize to) {
+    std::string line = Quoted("Template ", template_name, " scaled from ");
+    line += SizeText(from);
+    line += " to ";
+    line += SizeText(to);
+    common::u_PrintLine(line);
+}
+
+void s_SayCannotScale(const std::string& template_name) {
+    common::u_PrintLine(Quoted("Not enough memory to scale template ", template_name, ""));
+}
+
+void s_SayWrote(const std::string& output_name) {
+    common::u_PrintLine(Quoted("Wrote ", output_name, ""));
+}
+
+void s_SayCannotWrite(const std::string& output_name, int error) {
+    common::u_PrintLine(Quoted("Cannot write ", output_name, ": " + platform::ErrorText(error)));
+}
+
+}  // namespace woundmap

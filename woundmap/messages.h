@@ -1,0 +1,41 @@
+#pragma once
+// Every line woundmap prints of its own, in one place: the problems the
+// loader and the decoder hand back, the required-option checks, and the
+// report of each output file.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "imaging/tga_problem.h"
+#include "pak/pak_problem.h"
+
+namespace woundmap {
+
+// "s_LoadFileChunk: ..." for a load that failed.
+void s_SayLoadProblem(const pak::PakProblem& problem);
+// "s_DecodeTGA: ..." for a decode that failed; some faults are silent.
+void s_SayDecodeProblem(imaging::TgaFault fault);
+void s_SayCopyFailed();
+// No resource archive here nor in `folders`, the places looked after this one.
+void s_SayNoResourceArchive(const std::vector<std::string>& folders);
+
+void s_SaySuffixUnspecified();
+void s_SayModelUnspecified();
+
+struct ImageSize {
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+};
+// A template whose size differs from the base's: the output is the bare
+// base, and the line says how to have the template fitted.
+void s_SaySizeMismatch(const std::string& template_name, ImageSize template_size,
+                       const std::string& base_name, ImageSize base_size);
+// -Fit scaled a template to its base.
+void s_SayScaled(const std::string& template_name, ImageSize from, ImageSize to);
+void s_SayCannotScale(const std::string& template_name);
+void s_SayWrote(const std::string& output_name);
+// `error` is the system's code of the failed write.
+void s_SayCannotWrite(const std::string& output_name, int error);
+
+}  // namespace woundmap
