@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@
 #include "common/screen_console.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/require.h"
-#include "fuzz/scratch_dir.h"
+#include "fuzz/scratch_folder.h"
 #include "support/pak_bytes.h"
 #include "twinfold/shrink_pak.h"
 
@@ -184,35 +185,42 @@ std::string Fold(const std::string& path, int status = common::EXIT_OK) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     fuzz::FuzzInput in(std::span<const std::uint8_t>(bytes, size));
     const Bytes original = BuildArchive(in);
-    const fuzz::ScratchDir& dir = fuzz::TheScratchDir();
-    const std::string path = dir.PathOf(ARCHIVE);
+    const test_support::TempFolder& dir = fuzz::TheScratchFolder();
+    const std::string path = dir / ARCHIVE;
     dir.Empty();
-    fuzz::WriteFileBytes(path, original);
+    test_support::WriteFile(path, original);
 
-    const std::vector<std::string> only_archive = {ARCHIVE};
+    const std::set<std::string> only_archive = {ARCHIVE};
     if (const std::optional<Entry> outside = FirstMemberOutside(original)) {
         const std::string shown = Fold(path, common::EXIT_WORK_FAILED);
         Require(shown == "p_ShrinkPAK: '" + path + "' is damaged: member \"" +
                              DisplayName(outside->name) + "\" lies outside the file\n",
                 "a member past the end of the file is named");
-        Require(fuzz::ReadFileBytes(path) == original, "a damaged archive is kept");
-        Require(dir.Entries() == only_archive, "nothing is left beside the archive");
+        Require(test_support::ReadFile(path) == pak_bytes::AsText(original),
+                "a damaged archive is kept");
+        Require(test_support::FolderEntries(dir.Path()) == only_archive,
+                "nothing is left beside the archive");
         return 0;
     }
     const std::string shown = Fold(path);
-    Require(dir.Entries() == only_archive, "nothing is left beside the archive");
+    Require(test_support::FolderEntries(dir.Path()) == only_archive,
+            "nothing is left beside the archive");
     if (Le32(original, 8) == ENTRY) {
         Require(shown == "Cannot shrink " + path + "\n", "one member cannot be shrunk");
-        Require(fuzz::ReadFileBytes(path) == original, "a single member's archive is kept");
+        Require(test_support::ReadFile(path) == pak_bytes::AsText(original),
+                "a single member's archive is kept");
         return 0;
     }
     std::string expected_lines;
     const Bytes expected = ExpectedFold(original, expected_lines);
     Require(shown == expected_lines, "one line per member, in order");
-    Require(fuzz::ReadFileBytes(path) == expected, "the folded archive, byte for byte");
+    Require(test_support::ReadFile(path) == pak_bytes::AsText(expected),
+            "the folded archive, byte for byte");
 
     Require(Fold(path) == expected_lines, "folding again reports the same");
-    Require(fuzz::ReadFileBytes(path) == expected, "folding again changes nothing");
-    Require(dir.Entries() == only_archive, "nothing is left beside the archive");
+    Require(test_support::ReadFile(path) == pak_bytes::AsText(expected),
+            "folding again changes nothing");
+    Require(test_support::FolderEntries(dir.Path()) == only_archive,
+            "nothing is left beside the archive");
     return 0;
 }

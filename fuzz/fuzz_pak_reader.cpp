@@ -13,7 +13,7 @@
 #include "common/console.h"
 #include "common/screen_console.h"
 #include "fuzz/require.h"
-#include "fuzz/scratch_dir.h"
+#include "fuzz/scratch_folder.h"
 #include "pak/byte_buffer.h"
 #include "woundmap/load_image.h"
 
@@ -175,9 +175,8 @@ extern "C" const char* __asan_default_options() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const Bytes file(bytes, size);
-    const fuzz::ScratchDir& dir = fuzz::TheScratchDir();
-    const std::string path = dir.PathOf("fuzz.pak");
-    fuzz::WriteFileBytes(path, file);
+    const std::string path = fuzz::TheScratchFolder() / "fuzz.pak";
+    test_support::WriteFile(path, file);
 
     CheckWholeFile(path, file);
 

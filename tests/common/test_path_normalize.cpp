@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "common/path_normalize.h"
+#include "support/scratch_dir.h"
 
 namespace common {
 namespace {
@@ -44,29 +45,19 @@ INSTANTIATE_TEST_SUITE_P(
 class AbsolutePathTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char previous[4096];
-        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-        previous_ = previous;
-        char scratch[] = "/tmp/normalize-XXXXXX";
-        ASSERT_NE(mkdtemp(scratch), nullptr);
-        scratch_ = scratch;
-        ASSERT_EQ(chdir(scratch_.c_str()), 0);
+        scratch_.emplace();
         char current[4096];
         ASSERT_NE(getcwd(current, sizeof current), nullptr);
         current_ = current;
     }
-    void TearDown() override {
-        EXPECT_EQ(chdir(previous_.c_str()), 0);
-        rmdir(scratch_.c_str());
-    }
+    void TearDown() override { scratch_.reset(); }
 
     std::string Normalized(std::string path, int flags) {
         u_NormalizePath(path, flags);
         return path;
     }
 
-    std::string previous_;
-    std::string scratch_;
+    std::optional<test_support::ScratchDir> scratch_;
     std::string current_;
 };
 

@@ -6,10 +6,9 @@ was; none of them takes long, whatever its entries claim."""
 
 import os
 import random
-import struct
 
 import harness
-from skin_files import PAK_ENTRY, PAK_HEADER, PAK_NAME
+from skin_files import PAK_ENTRY, PAK_HEADER, pak_entry, pak_header
 from test_twinfold import fold_reference
 
 ARCHIVE = "h.pak"
@@ -18,10 +17,8 @@ ARCHIVE = "h.pak"
 def layout(data, entries):
     """Header, `data` from position 12, then the directory of `entries`:
     (name, offset, size) with the offset as stored, whatever it points at."""
-    directory = b"".join(name.encode().ljust(PAK_NAME, b"\0") + struct.pack("<II", offset, size)
-                         for name, offset, size in entries)
-    return (b"PACK" + struct.pack("<II", PAK_HEADER + len(data), len(directory)) + data
-            + directory)
+    directory = b"".join(pak_entry(name, offset, size) for name, offset, size in entries)
+    return pak_header(PAK_HEADER + len(data), len(directory)) + data + directory
 
 
 def file_length(data, count):

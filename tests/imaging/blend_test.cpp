@@ -14,13 +14,6 @@ namespace {
 
 using imaging::ImageBuffer;
 
-ImageBuffer ImageOf(std::uint32_t width, std::uint32_t height, const Pixels& pixels) {
-    ImageBuffer image;
-    EXPECT_TRUE(imaging::s_NewImage(image, width, height));
-    std::ranges::copy(pixels, image.Pixels().begin());
-    return image;
-}
-
 struct MixCase {
     std::uint32_t overlay;
     std::uint32_t base;

@@ -27,13 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using imaging::ImageBuffer;
 
-ImageBuffer ImageOf(std::uint32_t width, std::uint32_t height, const Pixels& pixels) {
-    ImageBuffer image;
-    EXPECT_TRUE(imaging::s_NewImage(image, width, height));
-    std::ranges::copy(pixels, image.Pixels().begin());
-    return image;
-}
-
 Bytes HeaderOf(std::uint8_t width_low, std::uint8_t width_high, std::uint8_t height_low,
                std::uint8_t height_high) {
     return {0, 0, 2, 0,         0,          0,          0,           0,  0,

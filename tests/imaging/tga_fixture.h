@@ -2,6 +2,9 @@
 // The decoder tests' small TGA files, and a decode that records what the
 // user would see.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +22,15 @@ using tga_bytes::Tga;
 
 inline Pixels PixelsOf(const imaging::ImageBuffer& image) {
     return Pixels(image.Pixels().begin(), image.Pixels().end());
+}
+
+// An image of the given pixels, top row first.
+inline imaging::ImageBuffer ImageOf(std::uint32_t width, std::uint32_t height,
+                                    const Pixels& pixels) {
+    imaging::ImageBuffer image;
+    EXPECT_TRUE(imaging::s_NewImage(image, width, height));
+    std::ranges::copy(pixels, image.Pixels().begin());
+    return image;
 }
 
 // An image holding known pixels, to show that a failed decode leaves it be.

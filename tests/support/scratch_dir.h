@@ -1,35 +1,39 @@
 #pragma once
-// A fresh folder that is the current directory for the lifetime of the
-// object, removed with everything in it afterwards; and small file helpers.
+// Fresh folders that go away with everything in it, one of them the current
+// directory while it lives; and small file helpers.
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace test_support {
 
-class ScratchDir {
+// A fresh folder below `parent`, removed with everything in it when the
+// object goes; read-only leftovers, folders included, do not keep it alive.
+class TempFolder {
   public:
-    ScratchDir() : previous_(std::filesystem::current_path()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "skintools-XXXXXX").string();
+    explicit TempFolder(
+        const std::filesystem::path& parent = std::filesystem::temp_directory_path(),
+        std::string_view stem = "skintools") {
+        std::string pattern = (parent / stem).string();
+        pattern += "-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
-        std::filesystem::current_path(path_);
     }
-    ~ScratchDir() {
+    ~TempFolder() {
         std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
-        // Read-only leftovers, folders included, must not keep the folder alive.
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored))
@@ -38,26 +42,53 @@ class ScratchDir {
                                              std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
     // The full name of a file in the folder.
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
+    // Removes everything in the folder and keeps the folder.
+    void Empty() const {
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            std::filesystem::remove_all(entry.path());
+    }
+
   private:
-    std::filesystem::path previous_;
     std::filesystem::path path_;
 };
 
-inline void WriteFile(const std::string& name, const std::string& bytes) {
+// A fresh folder that is the current directory for the lifetime of the
+// object; the previous one is current again before the folder goes.
+class ScratchDir : public TempFolder {
+  public:
+    ScratchDir() : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(Path());
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+
+  private:
+    std::filesystem::path previous_;
+};
+
+inline void WriteFile(const std::string& name, std::span<const std::uint8_t> bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
     if (!out) {
         std::string what = "cannot write ";
         what += name;
         throw std::runtime_error(what);
     }
+}
+
+inline void WriteFile(const std::string& name, std::string_view bytes) {
+    WriteFile(name, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 inline std::optional<std::string> ReadFile(const std::string& name) {
@@ -75,10 +106,10 @@ inline void WriteSparseFile(const std::string& name, const std::string& head,
     std::filesystem::resize_file(name, length);
 }
 
-// Names in the current folder, dot files included.
-inline std::set<std::string> FolderEntries() {
+// Names in the folder, dot files included.
+inline std::set<std::string> FolderEntries(const std::filesystem::path& folder = ".") {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("."))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
 }

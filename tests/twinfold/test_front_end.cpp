@@ -2,7 +2,6 @@
 // "No PAK specified" check and p_Main's exit status up to the fold.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include "common/option_table.h"
 #include "common/process_args.h"
 #include "common/screen_console.h"
+#include "support/scratch_dir.h"
 #include "twinfold/front_end.h"
 #include "twinfold/shrink_pak.h"
 
@@ -144,22 +144,16 @@ class HandOverTest : public TwinfoldFrontEndTest {
   protected:
     void SetUp() override {
         TwinfoldFrontEndTest::SetUp();
-        char previous[4096];
-        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-        previous_ = previous;
-        char scratch[] = "/tmp/twinfold-front-XXXXXX";
-        ASSERT_NE(mkdtemp(scratch), nullptr);
-        scratch_ = scratch;
-        ASSERT_EQ(chdir(scratch_.c_str()), 0);
+        scratch_.emplace();
     }
     void TearDown() override {
-        EXPECT_EQ(chdir(previous_.c_str()), 0);
-        EXPECT_EQ(rmdir(scratch_.c_str()), 0) << "the scratch directory should be left empty";
+        EXPECT_TRUE(test_support::FolderEntries().empty())
+            << "the scratch directory should be left empty";
+        scratch_.reset();
         TwinfoldFrontEndTest::TearDown();
     }
 
-    std::string previous_;
-    std::string scratch_;
+    std::optional<test_support::ScratchDir> scratch_;
 };
 
 TEST_F(HandOverTest, MainPassesStoredNameToFoldAndReturnsItsStatus) {

@@ -1,8 +1,5 @@
 #include "woundmap/skin_fixture.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "common/executable_path.h"
 #include "support/pak_bytes.h"
 
@@ -39,15 +36,12 @@ void ScratchFolderTest::TearDown() {
 }
 
 void ScratchFolderTest::WriteFile(const std::string& name, const Bytes& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << name;
+    ASSERT_NO_THROW(test_support::WriteFile(name, bytes)) << name;
 }
 
 Bytes ScratchFolderTest::ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string text = test_support::ReadFile(name).value_or("");
+    return Bytes(text.begin(), text.end());
 }
 
 bool ScratchFolderTest::Exists(const std::string& name) {
