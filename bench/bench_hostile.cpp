@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/null_console.h"
 #include "common/console.h"
 #include "support/pak_bytes.h"
 #include "support/scratch_dir.h"
@@ -22,22 +23,8 @@
 
 namespace {
 
+using bench::NullConsole;
 using pak_bytes::Listed;
-
-class NullConsole final : public common::Console {
-  public:
-    void SetTextColor(int) override {}
-    std::uint32_t Width() override { return 0; }
-    void Write(std::string_view) override {}
-    void LineEnd() override {}
-    void MoveToColumn(int) override {}
-    int CursorColumn() override { return 1; }
-    int CursorRow() override { return 1; }
-    void MoveCursor(int, int) override {}
-    std::string ReadKey() override { return ""; }
-    bool WaitKey() override { return false; }
-    bool InputEnded() override { return true; }
-};
 
 constexpr std::uint32_t ENTRIES = 50'000;
 constexpr std::uint32_t DATA_BYTES = 2 << 20;
