@@ -1,5 +1,6 @@
-// Decoding, blending and encoding 2048 x 2048 images, next to a memcpy of the
-// same 16 MiB, so that the figures can be read as multiples of a plain copy.
+// Decoding, blending, scaling and encoding 2048 x 2048 images, next to a
+// memcpy of the same 16 MiB, so that the figures can be read as multiples of
+// a plain copy.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include "imaging/blend.h"
 #include "imaging/image_buffer.h"
+#include "imaging/resample.h"
 #include "imaging/tga_decode.h"
 #include "imaging/tga_encode.h"
 #include "support/tga_bytes.h"
@@ -229,6 +231,21 @@ void BM_CopyAndBlend(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPixels * 4));
 }
 BENCHMARK(BM_CopyAndBlend)->Unit(benchmark::kMillisecond);
+
+// -Fit: the 2048 x 2048 damage template scaled to a skin of side
+// state.range(0), growing bilinearly or shrinking by area averages.
+void BM_Resample(benchmark::State& state) {
+    const imaging::ImageBuffer overlay = DamageTemplate();
+    const auto side = static_cast<std::uint32_t>(state.range(0));
+    imaging::ImageBuffer scaled;
+    for (auto _ : state) {
+        if (!imaging::s_ResampleImage(overlay, scaled, side, side))
+            state.SkipWithError("no memory for the scaled template");
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * side * side * 4);
+}
+BENCHMARK(BM_Resample)->Arg(4096)->Arg(3072)->Arg(1536)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeToMemory(benchmark::State& state) {
     const imaging::ImageBuffer skin = DecodedSkin();

@@ -1,7 +1,6 @@
 #include "imaging/resample.h"
 
 #include <algorithm>
-#include <limits>
 #include <new>
 #include <span>
 #include <utility>
@@ -25,6 +24,13 @@ struct AxisPlan {
 
     std::span<const Tap> For(std::uint32_t i) const {
         return std::span(taps).subspan(first[i], first[i + 1] - first[i]);
+    }
+    // The most taps any output position has.
+    std::size_t WidestSpan() const {
+        std::size_t widest = 0;
+        for (std::size_t i = 0; i + 1 < first.size(); ++i)
+            widest = std::max(widest, first[i + 1] - first[i]);
+        return widest;
     }
 };
 
@@ -134,28 +140,64 @@ std::uint32_t StraightPixel(const Sums& sums, std::uint64_t total_weight) {
     return static_cast<std::uint32_t>(a << 24 | r << 16 | g << 8 | b);
 }
 
-// The horizontal pass: every source row at the new width, unrounded.
-void ResampleRows(const ImageBuffer& source, const AxisPlan& columns, std::uint32_t width,
-                  std::vector<Sums>& rows) {
-    for (std::uint32_t y = 0; y < source.Height(); ++y) {
-        const std::span<const std::uint32_t> row = source.Row(y);
-        Sums* out = rows.data() + static_cast<std::size_t>(y) * width;
-        for (std::uint32_t x = 0; x < width; ++x)
-            for (const Tap& tap : columns.For(x))
-                out[x].AddPixel(row[tap.index], tap.weight);
+// Source rows at the new width (the horizontal pass, unrounded), each made
+// when an output row first needs it and kept while later ones may. The rows
+// one output row needs are consecutive and no more than the slots, and later
+// output rows never need earlier source rows, so a row in slot k % slots is
+// never evicted while it is still wanted.
+class ScaledRows {
+  public:
+    ScaledRows(const ImageBuffer& source, const AxisPlan& columns, std::uint32_t width,
+               std::size_t slots)
+        : source_(source),
+          columns_(columns),
+          width_(width),
+          sums_(slots * width),
+          held_(slots, kNoRow) {}
+
+    const Sums* Row(std::uint32_t y) {
+        const std::size_t slot = y % held_.size();
+        Sums* row = sums_.data() + slot * width_;
+        if (held_[slot] != y) {
+            Fill(y, row);
+            held_[slot] = y;
+        }
+        return row;
     }
-}
+
+  private:
+    static constexpr std::uint64_t kNoRow = ~std::uint64_t{0};
+
+    void Fill(std::uint32_t y, Sums* row) const {
+        const std::span<const std::uint32_t> pixels = source_.Row(y);
+        for (std::uint32_t x = 0; x < width_; ++x) {
+            row[x] = Sums{};
+            for (const Tap& tap : columns_.For(x))
+                row[x].AddPixel(pixels[tap.index], tap.weight);
+        }
+    }
+
+    const ImageBuffer& source_;
+    const AxisPlan& columns_;
+    std::uint32_t width_;
+    std::vector<Sums> sums_;
+    std::vector<std::uint64_t> held_;
+};
 
 // The vertical pass, straight into the finished image.
-void ResampleColumns(const std::vector<Sums>& rows, const AxisPlan& lines,
-                     std::uint64_t total_weight, ImageBuffer& result) {
-    const std::uint32_t width = result.Width();
+void ResampleColumns(ScaledRows& rows, const AxisPlan& lines, std::uint64_t total_weight,
+                     ImageBuffer& result) {
+    std::vector<const Sums*> needed;
     for (std::uint32_t y = 0; y < result.Height(); ++y) {
+        const std::span<const Tap> taps = lines.For(y);
+        needed.clear();
+        for (const Tap& tap : taps)
+            needed.push_back(rows.Row(tap.index));
         const std::span<std::uint32_t> out = result.Row(y);
-        for (std::uint32_t x = 0; x < width; ++x) {
+        for (std::uint32_t x = 0; x < result.Width(); ++x) {
             Sums sums;
-            for (const Tap& tap : lines.For(y))
-                sums.AddSums(rows[static_cast<std::size_t>(tap.index) * width + x], tap.weight);
+            for (std::size_t t = 0; t < taps.size(); ++t)
+                sums.AddSums(needed[t][x], taps[t].weight);
             out[x] = StraightPixel(sums, total_weight);
         }
     }
@@ -170,15 +212,13 @@ bool Resample(const ImageBuffer& source, ImageBuffer& result, std::uint32_t widt
         std::ranges::copy(source.Pixels(), result.Pixels().begin());
         return true;
     }
-    const std::uint64_t cells = static_cast<std::uint64_t>(width) * source.Height();
-    if (cells > std::numeric_limits<std::size_t>::max() / sizeof(Sums))
-        return false;
     const AxisPlan columns = PlanAxis(source.Width(), width);
     const AxisPlan lines = PlanAxis(source.Height(), height);
-    std::vector<Sums> rows(static_cast<std::size_t>(cells));
+    const std::size_t slots = lines.WidestSpan();
+    // A few rows as a rule; more than memory holds fails as bad_alloc.
+    ScaledRows rows(source, columns, width, slots);
     if (!NewImageForOverwrite(result, width, height))
         return false;
-    ResampleRows(source, columns, width, rows);
     ResampleColumns(rows, lines, static_cast<std::uint64_t>(columns.total) * lines.total, result);
     return true;
 }
