@@ -31,6 +31,7 @@ using fuzz::Require;
 const std::string PROGRAM = "fuzz_tool";
 constexpr int REPLACE_VALUE = 4096;
 constexpr int FIT_VALUE = 1;
+constexpr int LIST_VALUE = 1;
 constexpr int HANDLER_REJECTED = 1;  // woundmap's handlers' code for a value they refuse
 
 struct ModelOption {
@@ -49,6 +50,7 @@ struct Outcome {
     std::optional<std::string> suffix, model, source;
     int replace_flags = 0;
     int fit_templates = 0;
+    int list_only = 0;
 };
 
 char Lower(char c) {
@@ -95,7 +97,9 @@ bool Store(bool twinfold, std::size_t option, const std::string& value, Outcome&
 }
 
 void SetFlag(const ModelOption& option, Outcome& out) {
-    if (option.name == "-Fit")
+    if (option.name == "-List")
+        out.list_only |= option.flag_value;
+    else if (option.name == "-Fit")
         out.fit_templates |= option.flag_value;
     else
         out.replace_flags |= option.flag_value;
@@ -104,7 +108,7 @@ void SetFlag(const ModelOption& option, Outcome& out) {
 Outcome Model(bool twinfold, const std::vector<std::string>& args) {
     std::vector<ModelOption> options;
     if (twinfold)
-        options = {{"-Source", "-S", "source"}};
+        options = {{"-Source", "-S", "source"}, {"-List", "-L", "", LIST_VALUE}};
     else
         options = {{"-Suffix", "-S", "source"},
                    {"-Model", "-M", "model"},
@@ -190,6 +194,7 @@ Outcome Parse(bool twinfold, const std::vector<std::string>& args) {
     out.replace_flags = skin_job.ReplaceFlags;
     out.fit_templates = skin_job.FitTemplates;
     out.source = fold_job.SourceName;
+    out.list_only = fold_job.ListOnly;
 
     common::u_ClearOptions();
     return out;
@@ -214,5 +219,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Require(got.replace_flags == want.replace_flags, "woundmap's replace flags");
     Require(got.fit_templates == want.fit_templates, "woundmap's -Fit flag");
     Require(got.source == want.source, "twinfold's stored source");
+    Require(got.list_only == want.list_only, "twinfold's -List flag");
     return 0;
 }

@@ -140,6 +140,20 @@ std::string DisplayName(const Bytes& field) {
     return name;
 }
 
+// The closing line: copies folded, members, the sizes before and after, and
+// whether the archive was already exactly its own fold (nothing written).
+std::string Summary(std::size_t copies, std::size_t members, std::size_t before, std::size_t after,
+                    bool unchanged) {
+    std::string line = "Folded " + std::to_string(copies) + " of " + std::to_string(members) +
+                       " members: " + std::to_string(before) + " -> " + std::to_string(after) +
+                       " bytes, ";
+    line += after > before ? std::to_string(after - before) + " more"
+                           : std::to_string(before - after) + " saved";
+    if (unchanged)
+        line += " (already folded, nothing written)";
+    return line + "\n";
+}
+
 // The folded archive and the lines that announce it, worked out naively:
 // each member owned by the first with the same bytes.
 Bytes ExpectedFold(const Bytes& file, std::string& lines) {
@@ -147,6 +161,7 @@ Bytes ExpectedFold(const Bytes& file, std::string& lines) {
     std::vector<Entry> entries = ReadDirectory(file, members);
     Bytes data_part;
     lines = "Comparing " + std::to_string(entries.size()) + "files...\n";
+    std::size_t copies = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::size_t owner = 0;
         while (members[owner] != members[i])
@@ -156,11 +171,14 @@ Bytes ExpectedFold(const Bytes& file, std::string& lines) {
             data_part.insert(data_part.end(), members[i].begin(), members[i].end());
         } else {
             entries[i].offset = entries[owner].offset;
+            ++copies;
         }
         lines += "Chunk[" + std::to_string(i) + "]: \"" + DisplayName(entries[i].name) + "\"" +
                  (owner == i ? " UNIQUE\n" : " COPY\n");
     }
-    return Archive(data_part, entries, false, HEADER);
+    Bytes folded = Archive(data_part, entries, false, HEADER);
+    lines += Summary(copies, entries.size(), file.size(), folded.size(), folded == file);
+    return folded;
 }
 
 // The first member with bytes past the end of the file, if any.
@@ -217,7 +235,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Require(test_support::ReadFile(path) == pak_bytes::AsText(expected),
             "the folded archive, byte for byte");
 
-    Require(Fold(path) == expected_lines, "folding again reports the same");
+    std::string again_lines;
+    ExpectedFold(expected, again_lines);
+    Require(Fold(path) == again_lines, "folding again reports the same members, nothing saved");
     Require(test_support::ReadFile(path) == pak_bytes::AsText(expected),
             "folding again changes nothing");
     Require(test_support::FolderEntries(dir.Path()) == only_archive,
