@@ -29,8 +29,4 @@ std::string u_ProcessArg(int index) {
     return args[static_cast<std::size_t>(index)];
 }
 
-int u_ProcessArgCount() {
-    return static_cast<int>(StoredArgs().size());
-}
-
 }  // namespace common

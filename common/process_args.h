@@ -16,6 +16,4 @@ void u_SetProcessArgs(std::vector<std::string> args);
 // negative index), as for an argument that is itself empty.
 std::string u_ProcessArg(int index);
 
-int u_ProcessArgCount();
-
 }  // namespace common

@@ -8,10 +8,6 @@ ByteBlock AllocateZeroedBlock(std::size_t size) {
     return ByteBlock(static_cast<std::uint8_t*>(std::calloc(size == 0 ? 1 : size, 1)));
 }
 
-ByteBlock AllocateBlock(std::size_t size) {
-    return ByteBlock(static_cast<std::uint8_t*>(std::malloc(size == 0 ? 1 : size)));
-}
-
 void s_FreeBuffer(ByteBuffer& buffer) {
     buffer.Data.reset();
     buffer.Size = 0;

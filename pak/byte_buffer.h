@@ -19,9 +19,6 @@ using ByteBlock = std::unique_ptr<std::uint8_t[], FreeBlock>;
 // A block of `size` bytes set to zero; null when the memory cannot be had.
 // A block of 0 bytes is a valid, non-null block.
 ByteBlock AllocateZeroedBlock(std::size_t size);
-// A block of `size` bytes left as it is, for data about to be overwritten;
-// null when the memory cannot be had.
-ByteBlock AllocateBlock(std::size_t size);
 
 struct ByteBuffer {
     std::uint32_t Size = 0;  // bytes in Data

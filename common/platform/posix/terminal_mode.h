@@ -25,8 +25,6 @@ class RawInputMode {
     RawInputMode(const RawInputMode&) = delete;
     RawInputMode& operator=(const RawInputMode&) = delete;
 
-    bool Active() const { return active_; }
-
   private:
     int fd_ = -1;
     bool active_ = false;
