@@ -3,14 +3,15 @@
 namespace common {
 namespace {
 
-char LowerChar(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 char UpperChar(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
+
+char u_LowerAsciiChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string u_TrimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -23,7 +24,7 @@ std::string u_TrimBlanks(std::string_view text) {
 std::string u_LowerAscii(std::string_view text) {
     std::string lowered(text);
     for (char& c : lowered)
-        c = LowerChar(c);
+        c = u_LowerAsciiChar(c);
     return lowered;
 }
 
@@ -42,7 +43,7 @@ bool u_EqualFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerChar(a[i]) != LowerChar(b[i]))
+        if (u_LowerAsciiChar(a[i]) != u_LowerAsciiChar(b[i]))
             return false;
     return true;
 }

@@ -11,6 +11,8 @@ namespace common {
 // The text without spaces (character 32) at either end.
 std::string u_TrimBlanks(std::string_view text);
 
+// A to Z become a to z; every other byte stays as it is.
+char u_LowerAsciiChar(char c);
 std::string u_LowerAscii(std::string_view text);
 std::string u_UpperAscii(std::string_view text);
 

@@ -2,16 +2,13 @@
 
 #include <vector>
 
+#include "common/ascii_text.h"
 #include "common/console.h"
 #include "common/files.h"
 #include "common/platform/file_system.h"
 
 namespace common {
 namespace {
-
-char FoldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 std::string NormaliseChoices(std::string_view choices) {
     std::string normalised(choices.empty() ? std::string_view("Yes/No") : choices);
@@ -27,7 +24,7 @@ std::vector<char> AnswerKeys(const std::string& normalised) {
     bool at_answer_start = true;
     for (char c : normalised) {
         if (at_answer_start)
-            keys.push_back(FoldAscii(c));
+            keys.push_back(u_LowerAsciiChar(c));
         at_answer_start = c == '/';
     }
     return keys;
@@ -37,7 +34,7 @@ std::vector<char> AnswerKeys(const std::string& normalised) {
 int MatchAnswer(const std::string& key, const std::vector<char>& keys) {
     if (key.size() != 1)
         return 0;  // a key that types no character
-    const char pressed = FoldAscii(key[0]);
+    const char pressed = u_LowerAsciiChar(key[0]);
     for (std::size_t i = 0; i < keys.size(); ++i)
         if (keys[i] == pressed)
             return static_cast<int>(i) + 1;

@@ -1,24 +1,9 @@
 #include "common/files.h"
 
+#include "common/ascii_text.h"
 #include "common/platform/file_system.h"
 
 namespace common {
-namespace {
-
-char FoldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualFolded(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    return true;
-}
-
-}  // namespace
 
 bool u_IsExistingFile(const std::string& name) {
     const platform::FileStatus status = platform::StatusOf(name);
@@ -46,7 +31,7 @@ std::string ResolvePart(const std::string& folder, const std::string& part,
         return folder + part;
     std::string found;
     for (const std::string& entry : platform::ListFolder(folder)) {
-        if (!EqualFolded(part, entry) || !fits(folder + entry))
+        if (!u_EqualFolded(part, entry) || !fits(folder + entry))
             continue;
         if (!found.empty())
             return "";  // ambiguous: refuse to guess

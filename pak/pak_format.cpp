@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/ascii_text.h"
+
 namespace pak {
 namespace {
 
@@ -36,7 +38,7 @@ bool IsBlankOrNul(std::uint8_t byte) {
 }
 
 char LowerAscii(std::uint8_t byte) {
-    return static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+    return common::u_LowerAsciiChar(static_cast<char>(byte));
 }
 
 }  // namespace
