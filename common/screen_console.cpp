@@ -33,20 +33,11 @@ std::vector<ScreenConsole::Cell>& ScreenConsole::RowCells(int row) {
 }
 
 void ScreenConsole::PutGlyph(std::string glyph) {
-    if (wrap_pending_) {
-        wrap_pending_ = false;
-        ++row_;
-        column_ = 1;
-    }
-    std::vector<Cell>& line = RowCells(row_);
-    if (static_cast<int>(line.size()) < column_)
-        line.resize(static_cast<std::size_t>(column_));
-    line[static_cast<std::size_t>(column_ - 1)] = Cell{std::move(glyph), color_};
-    if (width_ > 0 && column_ == width_) {
-        wrap_pending_ = true;
-    } else {
-        ++column_;
-    }
+    const CellPosition at = cursor_.PutCharacter(width_);
+    std::vector<Cell>& line = RowCells(at.Row);
+    if (static_cast<int>(line.size()) < at.Column)
+        line.resize(static_cast<std::size_t>(at.Column));
+    line[static_cast<std::size_t>(at.Column - 1)] = Cell{std::move(glyph), color_};
 }
 
 void ScreenConsole::Write(std::string_view text) {
@@ -64,34 +55,29 @@ void ScreenConsole::Write(std::string_view text) {
 void ScreenConsole::LineEnd() {
     transcript_ += '\n';
     colored_ += '\n';
-    wrap_pending_ = false;
-    ++row_;
-    column_ = 1;
-    RowCells(row_);
+    cursor_.LineEnd();
+    RowCells(cursor_.Row());
 }
 
 void ScreenConsole::MoveToColumn(int column) {
-    wrap_pending_ = false;
-    column_ = column;
+    cursor_.MoveTo(cursor_.Row(), column);
 }
 
 int ScreenConsole::CursorColumn() {
-    return column_;
+    return cursor_.Column();
 }
 int ScreenConsole::CursorRow() {
-    return row_;
+    return cursor_.Row();
 }
 
 void ScreenConsole::MoveCursor(int row, int column) {
-    const int new_row = row == 0 ? row_ : row;
-    const int new_column = column == 0 ? column_ : column;
+    const int new_row = row == 0 ? cursor_.Row() : row;
+    const int new_column = column == 0 ? cursor_.Column() : column;
     if (new_row < 1 || new_row > Rows() || new_column < 1)
         return;
     if (width_ > 0 && new_column > width_)
         return;
-    wrap_pending_ = false;
-    row_ = new_row;
-    column_ = new_column;
+    cursor_.MoveTo(new_row, new_column);
 }
 
 void ScreenConsole::FetchIdle() {

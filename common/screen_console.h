@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/text_cursor.h"
 
 namespace common {
 
@@ -70,9 +71,7 @@ class ScreenConsole final : public Console {
     int width_;
     int height_;
     int color_ = -1;
-    int row_ = 1;
-    int column_ = 1;
-    bool wrap_pending_ = false;
+    TextCursor cursor_;
     std::vector<std::vector<Cell>> cells_;
     std::string transcript_;
     std::string colored_;

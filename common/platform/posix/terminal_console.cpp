@@ -90,26 +90,15 @@ void TerminalConsole::AdvanceCursor(std::string_view shown) {
         if (i + length > shown.size())
             length = 1;
         i += length;
-        if (wrap_pending_) {
-            wrap_pending_ = false;
-            ++row_;
-            column_ = 1;
-        }
-        if (columns > 0 && column_ >= columns) {
-            wrap_pending_ = true;
-        } else {
-            ++column_;
-        }
+        cursor_.PutCharacter(columns);
     }
-    lowest_row_ = std::max(lowest_row_, row_);
+    lowest_row_ = std::max(lowest_row_, cursor_.Row());
 }
 
 void TerminalConsole::LineEnd() {
     pending_ += '\n';
-    wrap_pending_ = false;
-    ++row_;
-    column_ = 1;
-    lowest_row_ = std::max(lowest_row_, row_);
+    cursor_.LineEnd();
+    lowest_row_ = std::max(lowest_row_, cursor_.Row());
     Flush();
 }
 
@@ -130,28 +119,27 @@ void TerminalConsole::SendRowMove(int rows_down) {
 void TerminalConsole::MoveToColumn(int column) {
     column = std::max(column, 1);
     if (!output_is_terminal_) {
-        if (column > column_)
-            Write(u_Blanks(column - column_));
+        if (column > cursor_.Column())
+            Write(u_Blanks(column - cursor_.Column()));
         return;
     }
     const int columns = Columns();
     if (columns > 0)
         column = std::min(column, columns);
     SendColumn(column);
-    column_ = column;
-    wrap_pending_ = false;
+    cursor_.MoveTo(cursor_.Row(), column);
 }
 
 int TerminalConsole::CursorColumn() {
-    return column_;
+    return cursor_.Column();
 }
 int TerminalConsole::CursorRow() {
-    return row_;
+    return cursor_.Row();
 }
 
 void TerminalConsole::MoveCursor(int row, int column) {
-    const int new_row = row == 0 ? row_ : row;
-    const int new_column = column == 0 ? column_ : column;
+    const int new_row = row == 0 ? cursor_.Row() : row;
+    const int new_column = column == 0 ? cursor_.Column() : column;
     if (new_row < 1 || new_row > lowest_row_ || new_column < 1)
         return;
     const int columns = Columns();
@@ -162,19 +150,17 @@ void TerminalConsole::MoveCursor(int row, int column) {
         return;  // scrolled out of the window
 
     if (!output_is_terminal_) {
-        if (new_row == row_ && new_column == 1 && column_ > 1) {
+        if (new_row == cursor_.Row() && new_column == 1 && cursor_.Column() > 1) {
             pending_ += '\r';
-            column_ = 1;
+            cursor_.MoveTo(new_row, 1);
         }
         return;
     }
-    if (new_row == row_ && new_column == column_ && !wrap_pending_)
+    if (new_row == cursor_.Row() && new_column == cursor_.Column() && !cursor_.WrapPending())
         return;
-    SendRowMove(new_row - row_);
+    SendRowMove(new_row - cursor_.Row());
     SendColumn(new_column);
-    row_ = new_row;
-    column_ = new_column;
-    wrap_pending_ = false;
+    cursor_.MoveTo(new_row, new_column);
 }
 
 void TerminalConsole::Flush() {

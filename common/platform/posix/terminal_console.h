@@ -11,10 +11,8 @@
 // row writes "\r", so that a log of a prompt stays readable; other moves are
 // left out.
 //
-// The cursor is tracked in software, one column per UTF-8 character, with
-// the deferred wrap of an xterm: a character written in the last column
-// leaves the cursor there, and the wrap happens before the next character (a
-// line end in that state goes just to the next row). Row numbers count from 1
+// The cursor is tracked in software (TextCursor), one column per UTF-8
+// character, with the deferred wrap of an xterm. Row numbers count from 1
 // at the row the program started on; moves are sent as relative row moves,
 // so they stay right however far the screen has scrolled.
 //
@@ -30,6 +28,7 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/text_cursor.h"
 
 namespace common {
 
@@ -79,10 +78,8 @@ class TerminalConsole final : public Console {
     bool colors_sent_ = false;
     std::string pending_;  // output gathered until the next flush
 
-    int column_ = 1;
-    int row_ = 1;
+    TextCursor cursor_;
     int lowest_row_ = 1;  // the lowest row written so far: the window's bottom
-    bool wrap_pending_ = false;
 
     std::deque<std::string> keys_;
     std::string raw_input_;  // bytes not yet decoded into keys
