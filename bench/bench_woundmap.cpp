@@ -13,13 +13,11 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +27,7 @@
 #include "common/replace_flags.h"
 #include "common/screen_console.h"
 #include "support/pak_bytes.h"
+#include "support/scratch_dir.h"
 #include "support/tga_bytes.h"
 #include "woundmap/generate.h"
 #include "woundmap/options.h"
@@ -122,25 +121,16 @@ Bytes RunLengthTga(std::uint32_t size, const tga_bytes::Pixels& pixels) {
     return tga.File();
 }
 
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
 // One folder per image size, made once and removed at exit.
 class SkinFolder {
   public:
-    explicit SkinFolder(std::uint32_t size) : size_(size) {
-        std::string pattern = (fs::temp_directory_path() / "bench-woundmap-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            return;
-        path_ = pattern;
+    explicit SkinFolder(std::uint32_t size)
+        : size_(size), folder_(fs::temp_directory_path(), "bench-woundmap"), path_(folder_.Path()) {
         std::vector<pak_bytes::Member> templates;
         std::uint32_t seed = 1;
         for (const std::string_view prefix : woundmap::BODY_PART_PREFIXES) {
             const std::string base = woundmap::BaseImageName(prefix, "bench");
-            WriteFile(path_ / base, BaseTga(size, seed++));
+            test_support::WriteFile(path_ / base, BaseTga(size, seed++));
             inputs_.push_back(path_ / base);
             for (int level = woundmap::FIRST_DAMAGE_LEVEL; level <= woundmap::LAST_DAMAGE_LEVEL;
                  ++level) {
@@ -150,18 +140,10 @@ class SkinFolder {
                 outputs_.push_back(path_ / woundmap::OutputName(prefix, "floor", level));
             }
         }
-        WriteFile(path_ / std::string(woundmap::RESOURCE_ARCHIVE),
-                  pak_bytes::AsBytes(pak_bytes::MakePak(templates)));
+        test_support::WriteFile(path_ / std::string(woundmap::RESOURCE_ARCHIVE),
+                                pak_bytes::MakePak(templates));
         inputs_.push_back(path_ / std::string(woundmap::RESOURCE_ARCHIVE));
     }
-    ~SkinFolder() {
-        std::error_code ignored;
-        if (!path_.empty())
-            fs::remove_all(path_, ignored);
-    }
-    SkinFolder(const SkinFolder&) = delete;
-    SkinFolder& operator=(const SkinFolder&) = delete;
-
     const fs::path& Path() const { return path_; }
     std::uint32_t Size() const { return size_; }
     // What a run reads: the three bases and the archive.
@@ -172,6 +154,7 @@ class SkinFolder {
 
   private:
     std::uint32_t size_;
+    test_support::TempFolder folder_;
     fs::path path_;
     std::vector<fs::path> inputs_;
     std::vector<fs::path> outputs_;
