@@ -29,9 +29,6 @@ constexpr std::string_view PREFIX = "s_LoadFileChunk: ";
 // Lookups of the first few entries, the last one and a name no entry has.
 constexpr std::uint32_t LOOKED_UP_ENTRIES = 4;
 const std::string ABSENT_NAME = "no/such/member.tga";
-// A loaded member is compared in full where the file holds it; of its zero
-// tail (up to 4 GiB) only both ends are read, to keep each run short.
-constexpr std::size_t TAIL_CHECKED = 64 * 1024;
 // A member may claim up to 4 GiB, and under the address sanitizer every such
 // block costs a second of shadow upkeep. Blocks above this size are refused
 // here (see __asan_default_options), which also drives the loader's
@@ -80,25 +77,15 @@ std::optional<std::string> ArchiveVerdict(Bytes file, std::vector<Entry>& entrie
     return std::nullopt;
 }
 
-bool AllZero(const std::uint8_t* bytes, std::size_t count) {
-    return std::all_of(bytes, bytes + count, [](std::uint8_t b) { return b == 0; });
-}
-
+// Only the member's bytes that the file holds are loaded.
 void CheckMemberBytes(Bytes file, const Entry& entry, const pak::ByteBuffer& buffer) {
-    Require(buffer.Size == entry.size && buffer.Pos == 0, "the member's size, read from the start");
-    if (entry.size == 0)
-        return;
     const std::size_t held = entry.offset >= file.size()
                                  ? 0
                                  : std::min<std::size_t>(entry.size, file.size() - entry.offset);
-    const std::uint8_t* data = buffer.Data.get();
-    Require(held == 0 || std::memcmp(data, file.data() + entry.offset, held) == 0,
+    Require(buffer.Size == held && buffer.Pos == 0,
+            "the member's bytes inside the file, read from the start");
+    Require(held == 0 || std::memcmp(buffer.Data.get(), file.data() + entry.offset, held) == 0,
             "the bytes the file holds of the member");
-    const std::size_t tail = entry.size - held;
-    const std::size_t head_part = std::min(tail, TAIL_CHECKED);
-    const std::size_t end_part = std::min(tail - head_part, TAIL_CHECKED);
-    Require(AllZero(data + held, head_part) && AllZero(data + entry.size - end_part, end_part),
-            "zeros past the end of the file");
 }
 
 // A buffer that already holds something, so a failed load can be seen to
@@ -157,7 +144,10 @@ void CheckLookup(const std::string& path, Bytes file, const std::optional<std::s
                 "the missing member's message");
         return;
     }
-    if (!loaded && match->size > (LARGEST_BLOCK_MB << 20)) {
+    const std::size_t held = match->offset >= file.size()
+                                 ? 0
+                                 : std::min<std::size_t>(match->size, file.size() - match->offset);
+    if (!loaded && held > (LARGEST_BLOCK_MB << 20)) {
         Require(IsSentinel(buffer), "a block that cannot be had keeps the buffer");
         Require(screen.Transcript() == Line("not enough memory for '" + wanted + "'"),
                 "the out-of-memory message");

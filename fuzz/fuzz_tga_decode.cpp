@@ -57,27 +57,36 @@ bool OneOf(unsigned value, std::initializer_list<unsigned> allowed) {
     return false;
 }
 
-// The message of the first header check that fails; "" for a silent refusal
-// or an accepted header (`accepted` tells them apart).
+// The file name the decode is told; every line names it.
+constexpr const char* FILE_NAME = "fuzzed.tga";
+
+std::string Said(const char* text) {
+    return std::string("s_DecodeTGA: '") + FILE_NAME + "': " + text;
+}
+
+// The message of the first header check that fails, or "" for an accepted
+// header (`accepted` tells them apart).
 std::string HeaderVerdict(std::span<const std::uint8_t> data, bool& accepted) {
     accepted = false;
     if (data.size() < HEADER_SIZE)
-        return "";
+        return Said("Header truncated");
     const RawHeader h(data);
     if (!OneOf(h.map_type, {0, 1}))
-        return "s_DecodeTGA: Unsupported ColorMapType";
+        return Said("Unsupported ColorMapType");
     if (!OneOf(h.image_type, {1, 2, 3, 9, 10, 11}))
-        return "s_DecodeTGA: Unsupported ImageType";
+        return Said("Unsupported ImageType");
     if (h.map_type == 0 && (h.first_entry != 0 || h.map_length != 0 || h.map_depth != 0))
-        return "s_DecodeTGA: Palette defined despite ColorMapType == 0";
+        return Said("Palette defined despite ColorMapType == 0");
     if (h.map_type == 1 && !OneOf(h.map_depth, {15, 16, 24, 32}))
-        return "s_DecodeTGA: Unsupported CMapDepth";
+        return Said("Unsupported CMapDepth");
     if (h.width == 0 || h.height == 0)
-        return "";
+        return Said("Image is empty (width or height 0)");
+    if (h.width > 16384 || h.height > 16384)
+        return Said("Image too large (more than 16384 pixels wide or high)");
     if (!OneOf(h.depth, {8, 16, 24, 32}))
-        return "s_DecodeTGA: Unsupported PixelDepth";
+        return Said("Unsupported PixelDepth");
     if ((h.descriptor & 0xC0) != 0)
-        return "s_DecodeTGA: Interleaving not supported";
+        return Said("Interleaving not supported");
     accepted = true;
     return "";
 }
@@ -147,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     imaging::ImageBuffer image;
     FillSentinel(image);
     std::int32_t pos = START_POS;
-    const bool decoded = woundmap::s_DecodeTGA(data, pos, image);
+    const bool decoded = woundmap::s_DecodeTGA(FILE_NAME, data, pos, image);
 
     bool accepted = false;
     const std::string header_message = HeaderVerdict(data, accepted);
@@ -161,17 +170,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Require(pos == START_POS, "a failed decode leaves the position");
     Require(IsSentinel(image), "a failed decode leaves the image");
     if (!accepted) {
-        Require(shown == (header_message.empty() ? "" : header_message + "\n"),
-                "the first failing header check's message");
+        Require(shown == header_message + "\n", "the first failing header check's message");
         return 0;
     }
-    Require(shown.starts_with("s_DecodeTGA: ") && shown.find('\n') == shown.size() - 1,
+    Require(shown.starts_with(Said("")) && shown.find('\n') == shown.size() - 1,
             "one line says why the data could not be decoded");
     const RawHeader h(data);
     const std::size_t needed =
         HEADER_SIZE + h.id_length + h.MapBytes() + std::size_t{h.width} * h.height * (h.depth / 8);
     Require(h.RunLength() || data.size() < needed ||
-                shown == "s_DecodeTGA: Not enough memory for the image\n",
+                shown == Said("Not enough memory for the image") + "\n",
             "uncompressed data that is all there decodes");
     return 0;
 }

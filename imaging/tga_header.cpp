@@ -93,6 +93,8 @@ TgaHeaderVerdict CheckTgaHeader(std::span<const std::uint8_t> data) {
         return Refuse(h, TgaFault::UNSUPPORTED_CMAP_DEPTH);
     if (h.Width == 0 || h.Height == 0)
         return Refuse(h, TgaFault::EMPTY_IMAGE);
+    if (h.Width > TGA_MAX_SIDE || h.Height > TGA_MAX_SIDE)
+        return Refuse(h, TgaFault::TOO_LARGE);
     if (!IsKnownPixelDepth(h.PixelDepth))
         return Refuse(h, TgaFault::UNSUPPORTED_PIXEL_DEPTH);
     if ((h.Descriptor & TGA_INTERLEAVING) != 0)

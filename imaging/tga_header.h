@@ -13,6 +13,11 @@ namespace imaging {
 
 inline constexpr std::size_t TGA_HEADER_SIZE = 18;
 
+// The widest and highest image read. Skins and templates are far smaller
+// (templates are 512 at most); a run-length file of a few MiB could
+// otherwise claim 65535 x 65535 pixels and gigabytes of memory.
+inline constexpr std::uint16_t TGA_MAX_SIDE = 16384;
+
 // Image types; the run-length encoded ones are the plain ones plus 8.
 inline constexpr std::uint8_t TGA_COLOR_MAPPED = 1;
 inline constexpr std::uint8_t TGA_TRUE_COLOR = 2;

@@ -7,12 +7,13 @@ namespace imaging {
 // The header faults in the order the checks run, then the body's.
 enum class TgaFault {
     NONE,
-    TOO_SHORT,  // fewer bytes than the header; refused silently
+    TOO_SHORT,  // fewer bytes than the header
     UNSUPPORTED_COLOR_MAP_TYPE,
     UNSUPPORTED_IMAGE_TYPE,
     PALETTE_WITHOUT_COLOR_MAP,  // a colour map described while ColorMapType is 0
     UNSUPPORTED_CMAP_DEPTH,
-    EMPTY_IMAGE,  // width or height 0; refused silently
+    EMPTY_IMAGE,  // width or height 0
+    TOO_LARGE,    // wider or higher than TGA_MAX_SIDE
     UNSUPPORTED_PIXEL_DEPTH,
     INTERLEAVED,
     TRUNCATED,  // the data ends before the image does

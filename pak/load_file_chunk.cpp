@@ -1,5 +1,6 @@
 #include "pak/load_file_chunk.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -14,6 +15,13 @@ namespace {
 // The same minimum as the archive header's; it applies to every plain file.
 constexpr std::uint64_t MIN_PLAIN_FILE_LENGTH = 12;
 
+// The member's bytes that lie inside a file of `length` bytes.
+std::uint32_t PresentBytes(const PakEntry& entry, std::uint64_t length) {
+    if (entry.Offset >= length)
+        return 0;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(entry.Size, length - entry.Offset));
+}
+
 // Hands a filled block to the buffer, releasing what it held before.
 void Fill(ByteBuffer& buffer, ByteBlock data, std::uint32_t size) {
     s_FreeBuffer(buffer);
@@ -25,9 +33,14 @@ void Fill(ByteBuffer& buffer, ByteBlock data, std::uint32_t size) {
 PakProblem LoadWholeFile(const std::string& file_name, const std::string& path,
                          ByteBuffer& buffer) {
     std::optional<ReadOnlyFile> file;
-    if (ReadOnlyFile::Open(path, file) == ReadOnlyFile::OpenStatus::NO_HANDLE)
+    int error = 0;
+    const ReadOnlyFile::OpenStatus status = ReadOnlyFile::Open(path, file, error);
+    if (status == ReadOnlyFile::OpenStatus::NO_HANDLE)
         return {PakFault::NO_HANDLE, file_name};
-    // A file that cannot be opened counts as 0 bytes long.
+    // A file the system will not open is named with the system's reason;
+    // one that has stopped being an ordinary file counts as 0 bytes long.
+    if (status == ReadOnlyFile::OpenStatus::UNOPENABLE && error != 0)
+        return {PakFault::READ_FAILED, file_name, error};
     const std::uint64_t length = file ? file->Length() : 0;
     if (length < MIN_PLAIN_FILE_LENGTH)
         return {PakFault::FILE_EMPTY, file_name};
@@ -56,28 +69,35 @@ PakProblem LoadMember(const std::string& file_name, const std::string& path,
         return {PakFault::READ_FAILED, file_name, error};
     if (!entry)
         return {PakFault::MEMBER_NOT_FOUND, member_name};
+    // Only the bytes the file holds are loaded: a member that claims more
+    // (up to 4 GiB in a tiny archive) costs no memory for what is not there,
+    // and the decoder sees the data end where the file does.
+    const std::uint32_t present = PresentBytes(*entry, archive->Length());
     // An empty member leaves the buffer empty, as a fresh one is.
-    ByteBlock data = entry->Size == 0 ? ByteBlock() : AllocateZeroedBlock(entry->Size);
-    if (entry->Size != 0 && !data)
+    ByteBlock data = present == 0 ? ByteBlock() : AllocateZeroedBlock(present);
+    if (present != 0 && !data)
         return {PakFault::NO_MEMORY, member_name};
-    const ReadResult read = archive->ReadMemberInto(*entry, std::span(data.get(), entry->Size));
+    const ReadResult read = archive->ReadMemberInto(*entry, std::span(data.get(), present));
     if (read.error != 0)
         return {PakFault::READ_FAILED, file_name, read.error};
-    Fill(buffer, std::move(data), entry->Size);
+    Fill(buffer, std::move(data), present);
     return {};
 }
 
 }  // namespace
 
 PakProblem LoadFileChunk(const std::string& file_name, const std::string& member_name,
-                         ByteBuffer& buffer) {
+                         ByteBuffer& buffer, std::string* found) {
     // Both modes search for the file first, so that a missing archive and a
     // missing plain file read alike.
     const std::string path = common::u_ResolveFileName(file_name);
     if (path.empty())
         return {PakFault::NOT_FOUND, file_name};
-    if (member_name.empty())
+    if (member_name.empty()) {
+        if (found)
+            *found = path;
         return LoadWholeFile(file_name, path, buffer);
+    }
     return LoadMember(file_name, path, member_name, buffer);
 }
 

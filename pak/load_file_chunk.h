@@ -16,7 +16,8 @@ namespace pak {
 // that matches in another letter case; the name is looked up once. Returns
 // no problem when the buffer was filled; otherwise the problem, with the
 // buffer left exactly as it was. Prints nothing.
+// `found`, when given, receives the name a plain file was opened by.
 PakProblem LoadFileChunk(const std::string& file_name, const std::string& member_name,
-                         ByteBuffer& buffer);
+                         ByteBuffer& buffer, std::string* found = nullptr);
 
 }  // namespace pak

@@ -47,10 +47,15 @@ std::optional<PakArchive> PakArchive::OpenFound(const std::string& name, const s
         return std::nullopt;
     };
     std::optional<ReadOnlyFile> file;
-    const ReadOnlyFile::OpenStatus status = ReadOnlyFile::Open(path, file);
+    int error = 0;
+    const ReadOnlyFile::OpenStatus status = ReadOnlyFile::Open(path, file, error);
     if (status == ReadOnlyFile::OpenStatus::NO_HANDLE)
         return fail(PakFault::NO_HANDLE);
-    // A file that was found but cannot be opened counts as 0 bytes long.
+    // A file that was found but that the system will not open (no read
+    // permission, say) is named with the system's reason.
+    if (status == ReadOnlyFile::OpenStatus::UNOPENABLE && error != 0)
+        return fail(PakFault::READ_FAILED, error);
+    // One that has stopped being an ordinary file counts as 0 bytes long.
     const std::uint64_t length = file ? file->Length() : 0;
 
     std::array<std::uint8_t, PAK_HEADER_SIZE> head{};

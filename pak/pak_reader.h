@@ -41,8 +41,8 @@ class PakArchive {
     // entries after it are not read. `error` is set when a read failed.
     std::optional<PakEntry> FindEntry(std::string_view lookup_name, int& error) const;
 
-    // Reads a member into a block of entry.Size bytes that is already zero:
-    // the bytes that lie past the end of the file stay zero.
+    // Reads a member into a block of at most entry.Size bytes that is
+    // already zero: bytes that lie past the end of the file stay zero.
     ReadResult ReadMemberInto(const PakEntry& entry, std::span<std::uint8_t> zeroed) const;
 
   private:

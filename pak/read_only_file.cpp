@@ -7,9 +7,10 @@
 namespace pak {
 
 ReadOnlyFile::OpenStatus ReadOnlyFile::Open(const std::string& path,
-                                            std::optional<ReadOnlyFile>& file) {
+                                            std::optional<ReadOnlyFile>& file, int& error) {
     std::optional<platform::File> opened;
-    if (const int error = platform::File::OpenForRead(path, opened))
+    error = platform::File::OpenForRead(path, opened);
+    if (error != 0)
         return platform::IsOutOfHandles(error) ? OpenStatus::NO_HANDLE : OpenStatus::UNOPENABLE;
     if (!opened->IsOrdinary())
         return OpenStatus::UNOPENABLE;

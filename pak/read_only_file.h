@@ -23,8 +23,10 @@ class ReadOnlyFile {
         UNOPENABLE,  // found but not readable (permissions, vanished, not ordinary)
     };
 
-    // Opens `path`; `file` is set only when the result is OPENED.
-    static OpenStatus Open(const std::string& path, std::optional<ReadOnlyFile>& file);
+    // Opens `path`; `file` is set only when the result is OPENED. For
+    // UNOPENABLE, `error` is the system's reason (0 when the name no longer
+    // leads to an ordinary file).
+    static OpenStatus Open(const std::string& path, std::optional<ReadOnlyFile>& file, int& error);
 
     std::uint64_t Length() const { return length_; }
     // For mapping the file; it stays owned by this object.

@@ -38,7 +38,9 @@ struct SkinRun {
     int replace_flags;
 };
 
-enum class Outcome { WRITTEN, SKIPPED, FAILED };
+// KEPT: the user answered No, or the old output is write-protected; FAILED:
+// an input could not be used or the output not written, and a line said so.
+enum class Outcome { WRITTEN, KEPT, FAILED };
 
 ImageSize SizeOf(const imaging::ImageBuffer& image) {
     return {image.Width(), image.Height()};
@@ -75,7 +77,7 @@ Outcome WriteOutput(const std::string& output_name, const imaging::ImageBuffer& 
 Outcome MakeLevel(SkinRun& run, const BodyPart& part, int level, WorkingImages& images) {
     const std::string template_name = TemplateName(*run.job.ModelName, part.prefix, level);
     if (!s_LoadImage(true, template_name, images.damage))
-        return Outcome::SKIPPED;
+        return Outcome::FAILED;
     const ImageSize template_size = SizeOf(images.damage);
     const Fitting fitting = FitTemplate(run, images);
     if (fitting == Fitting::NO_MEMORY) {
@@ -90,7 +92,7 @@ Outcome MakeLevel(SkinRun& run, const BodyPart& part, int level, WorkingImages& 
 
     const std::string output_name = OutputName(part.prefix, *run.job.SkinSuffix, level);
     if (!common::u_ConfirmReplace(output_name, &run.replace_flags, common::REPLACE_ALWAYS))
-        return Outcome::SKIPPED;
+        return Outcome::KEPT;
     // The blend refuses a template of another size, so the output is the
     // bare base; the user is told before it is written.
     if (fitting == Fitting::MISMATCHED)
@@ -109,8 +111,11 @@ int s_GenerateSkins(const SkinJob& job) {
     bool any_failed = false;
     for (const std::string_view prefix : BODY_PART_PREFIXES) {
         const BodyPart part{prefix, BaseImageName(prefix, *job.SkinSuffix)};
-        if (!s_LoadImage(false, part.base_name, images.base))
+        // Without its base neither output of the part can be made.
+        if (!s_LoadImage(false, part.base_name, images.base)) {
+            any_failed = true;
             continue;
+        }
         for (int level = FIRST_DAMAGE_LEVEL; level <= LAST_DAMAGE_LEVEL; ++level)
             if (MakeLevel(run, part, level, images) == Outcome::FAILED)
                 any_failed = true;

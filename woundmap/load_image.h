@@ -17,8 +17,14 @@ namespace woundmap {
 bool s_LoadFileChunk(const std::string& file_name, const std::string& member_name,
                      pak::ByteBuffer& buffer);
 
-// imaging::DecodeTGA, with the problem printed as one line where it has one.
-bool s_DecodeTGA(std::span<const std::uint8_t> data, std::int32_t& pos,
+// pak::LoadFileChunk, with the problem printed as one line; `found`, when
+// given, receives the name the plain file was found under.
+bool s_LoadFileChunk(const std::string& file_name, const std::string& member_name,
+                     pak::ByteBuffer& buffer, std::string* found);
+
+// imaging::DecodeTGA, with the problem printed as one line that names the
+// image: `name` is the file or member the bytes came from.
+bool s_DecodeTGA(const std::string& name, std::span<const std::uint8_t> data, std::int32_t& pos,
                  imaging::ImageBuffer& image);
 
 // `from_archive`: `name` is a member of the resource archive (found as

@@ -4,6 +4,7 @@
 
 #include "common/console.h"
 #include "common/platform/system_error.h"
+#include "imaging/tga_header.h"
 #include "woundmap/skin_names.h"
 
 namespace woundmap {
@@ -57,13 +58,18 @@ std::string LoadProblemText(const pak::PakProblem& problem) {
     return "";
 }
 
-std::string_view DecodeProblemText(imaging::TgaFault fault) {
+std::string DecodeProblemText(imaging::TgaFault fault) {
     using imaging::TgaFault;
     switch (fault) {
         case TgaFault::NONE:
-        case TgaFault::TOO_SHORT:
-        case TgaFault::EMPTY_IMAGE:
             return "";
+        case TgaFault::TOO_SHORT:
+            return "Header truncated";
+        case TgaFault::EMPTY_IMAGE:
+            return "Image is empty (width or height 0)";
+        case TgaFault::TOO_LARGE:
+            return "Image too large (more than " + std::to_string(imaging::TGA_MAX_SIDE) +
+                   " pixels wide or high)";
         case TgaFault::UNSUPPORTED_COLOR_MAP_TYPE:
             return "Unsupported ColorMapType";
         case TgaFault::UNSUPPORTED_IMAGE_TYPE:
@@ -101,13 +107,10 @@ void s_SayLoadProblem(const pak::PakProblem& problem) {
     common::u_PrintLine(line);
 }
 
-void s_SayDecodeProblem(imaging::TgaFault fault) {
-    const std::string_view text = DecodeProblemText(fault);
-    if (text.empty())
+void s_SayDecodeProblem(const std::string& name, imaging::TgaFault fault) {
+    if (fault == imaging::TgaFault::NONE)
         return;
-    std::string line(DECODE_PREFIX);
-    line += text;
-    common::u_PrintLine(line);
+    common::u_PrintLine(Quoted(DECODE_PREFIX, name, ": " + DecodeProblemText(fault)));
 }
 
 void s_SayCopyFailed() {

@@ -14,8 +14,9 @@ namespace woundmap {
 
 // "s_LoadFileChunk: ..." for a load that failed.
 void s_SayLoadProblem(const pak::PakProblem& problem);
-// "s_DecodeTGA: ..." for a decode that failed; some faults are silent.
-void s_SayDecodeProblem(imaging::TgaFault fault);
+// "s_DecodeTGA: '<name>': ..." for a decode that failed; `name` is the base
+// image's file name as found, or the template's member name.
+void s_SayDecodeProblem(const std::string& name, imaging::TgaFault fault);
 void s_SayCopyFailed();
 // No resource archive here nor in `folders`, the places looked after this one.
 void s_SayNoResourceArchive(const std::vector<std::string>& folders);

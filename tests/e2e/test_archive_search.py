@@ -79,7 +79,7 @@ class ArchiveSearchTest(SkinTestCase):
         status, lines = self.run_program()
         self.assertEqual(lines, [f"s_LoadFileChunk: unable to find 'models/actors/thug/{p}p{level}.tga'"
                                  for p in SIZES for level in (1, 2)])
-        self.assertEqual(status, 0)
+        self.assertEqual(status, 1, "no output was made")
         self.assertEqual(set(os.listdir(self.dir)) & set(OUTPUTS), set())
 
     def test_no_archive_anywhere_names_the_places_looked(self):
@@ -87,7 +87,7 @@ class ArchiveSearchTest(SkinTestCase):
         line = (f"s_FindResourceArchive: 'woundmap.pak' not found in the current folder, "
                 f"in '{self.folders['beside']}' or in '{self.folders['installed']}'")
         self.assertEqual(lines, [line] * 6)
-        self.assertEqual(status, 0)
+        self.assertEqual(status, 1, "no output was made")
         self.assertEqual(set(os.listdir(self.dir)) & set(OUTPUTS), set())
 
     def test_the_installation_is_found_however_the_program_is_started(self):

@@ -47,7 +47,7 @@ class PipedInfoRequestTest(harness.ScratchTestCase):
             # An empty first argument ends the command line before any request.
             ("woundmap", ["", "--help"], PARSE_FAILED, WOUNDMAP_SYNTAX),
             # As an option's value a request is just a name.
-            ("woundmap", ["-Model", "-h", "-Suffix", "red"], 0,
+            ("woundmap", ["-Model", "-h", "-Suffix", "red"], 1,
              b"".join(b"s_LoadFileChunk: '%sred.tga' no found!\n" % p
                       for p in (b"head_", b"body_", b"legs_"))),
             ("twinfold", ["-Source", "--version"], 1, b"p_ShrinkPAK: '--version.pak' no found!\n"),

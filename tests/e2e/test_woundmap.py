@@ -5,11 +5,12 @@ against a blend worked out here), its messages and its exit status."""
 import os
 import shutil
 import stat
+import struct
 import subprocess
 
 import harness
-from skin_files import (SIZES, Tga, archive, base_file, expected_output, plain_copy,
-                        read_pak)
+from skin_files import (SIZES, Tga, archive, base_file, expected_output, make_pak, plain_copy,
+                        read_pak, template_file, tga_header)
 
 OUTPUTS = [f"{p}redp{level}.tga" for p in SIZES for level in (1, 2)]
 JOKE = b"A hundred bucks to whoever recognizes the layout I'm shamelessly ripping off.\n"
@@ -129,7 +130,7 @@ class WoundmapTest(SkinTestCase):
                 spoil()
                 status, out = self.woundmap("-Suffix", "red", "-Model", "thug")
                 self.assertEqual(screen_lines(out), lines)
-                self.assertEqual(status, 0)
+                self.assertEqual(status, WORK_FAILED, "an output was not made")
                 written = [n for n in OUTPUTS if f"Wrote '{n}'" in lines]
                 self.assertEqual(sorted(set(os.listdir(self.dir)) & set(OUTPUTS)), sorted(written))
                 if written:
@@ -186,6 +187,120 @@ class WoundmapTest(SkinTestCase):
                 self.assertEqual(screen_lines(out), [message])
                 self.assertEqual(status, PARSE_FAILED)
                 self.assertEqual(sorted(os.listdir(self.dir)), before)
+
+
+def members_of(model="thug", **replaced):
+    """The skin's archive members, with some replaced: {level key: (data,
+    claimed size or None)}, keys like "head_p1"."""
+    members = []
+    for prefix in SIZES:
+        for level in (1, 2):
+            key = f"{prefix}p{level}"
+            data = template_file(model, prefix, level)
+            members.append((f"models/actors/{model}/{key}.tga",) + replaced.get(key, (data, None)))
+    return members
+
+
+def pak_claiming(members):
+    """An archive whose directory may claim more bytes for a member than the
+    file holds: members are (name, data, claimed size or None)."""
+    pak = bytearray(make_pak([(name, data) for name, data, _ in members]))
+    directory = struct.unpack_from("<I", pak, 4)[0]
+    for i, (_, _, claimed) in enumerate(members):
+        if claimed is not None:
+            struct.pack_into("<I", pak, directory + i * 64 + 60, claimed)
+    return bytes(pak)
+
+
+def run_length_grey(width, height):
+    """A grey run-length image of runs of 128 pixels: small for its size."""
+    pixels = width * height
+    return tga_header(width, height, 8, image_type=11) + b"\xff\x80" * -(-pixels // 128)
+
+
+HUGE_MEMBER = tga_header(16000, 16000, 32) + bytes(64)  # 1 GiB of pixels promised
+
+
+class UnusableInputTest(SkinTestCase):
+    """Inputs that cannot be used are each named on one line with the reason;
+    the rest of the run is made, and the exit status is 1."""
+
+    def run_limited(self, *, address_space_mib=None, as_other_user=False):
+        """Runs woundmap on the skin, with an address-space limit, or as a
+        user other than root (whom no permission bits stop)."""
+        command = [harness.program("woundmap"), "-Suffix", "red", "-Model", "thug"]
+        if address_space_mib:
+            command = ["bash", "-c", f'ulimit -v {address_space_mib * 1024} && exec "$0" "$@"',
+                       *command]
+        if as_other_user and os.geteuid() == 0:
+            os.chmod(self.dir, 0o777)
+            command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", *command]
+        result = subprocess.run(command, cwd=self.dir, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+        return result.returncode, result.stdout
+
+    def test_each_unusable_input_is_named_and_the_run_ends_with_1(self):
+        head = wrote("head_redp1.tga", "head_redp2.tga")
+        body = wrote("body_redp1.tga", "body_redp2.tga")
+        legs = wrote("legs_redp1.tga", "legs_redp2.tga")
+        unreadable = "s_LoadFileChunk: cannot read '{}': Permission denied"
+        cases = [
+            # what, how the skin is spoilt, run options, the lines after the banner
+            ("a base shorter than a TGA header",
+             lambda: self.write("head_red.tga", base_file("head_")[:14]), {},
+             ["s_DecodeTGA: 'head_red.tga': Header truncated"] + body + legs),
+            ("a base whose pixel data ends early",
+             lambda: self.write("body_red.tga", base_file("body_")[:-1]), {},
+             head + ["s_DecodeTGA: 'body_red.tga': Image data truncated"] + legs),
+            ("a base found in another letter case, with a bad header",
+             lambda: (os.remove(self.path("legs_red.tga")),
+                      self.write("Legs_Red.TGA", b"\0\x02" + base_file("legs_")[2:])), {},
+             head + body + ["s_DecodeTGA: 'Legs_Red.TGA': Unsupported ColorMapType"]),
+            ("a template of width 0",
+             lambda: self.write("woundmap.pak", pak_claiming(members_of(
+                 body_p2=(tga_header(0, 5, 32) + bytes(8), None)))), {},
+             head + wrote("body_redp1.tga")
+             + ["s_DecodeTGA: 'models/actors/thug/body_p2.tga': Image is empty (width or "
+                "height 0)"] + legs),
+            ("a run-length base wider than 16384 pixels",
+             lambda: self.write("head_red.tga", run_length_grey(16385, 2)), {},
+             ["s_DecodeTGA: 'head_red.tga': Image too large (more than 16384 pixels wide or "
+              "high)"] + body + legs),
+            ("a member claiming 2 GiB that the archive does not hold",
+             lambda: self.write("woundmap.pak", pak_claiming(members_of(
+                 head_p1=(HUGE_MEMBER, 0x7F000000)))), {"address_space_mib": 512},
+             ["s_DecodeTGA: 'models/actors/thug/head_p1.tga': Image data truncated"]
+             + wrote("head_redp2.tga") + body + legs),
+            ("an unreadable base",
+             lambda: os.chmod(self.path("body_red.tga"), 0), {"as_other_user": True},
+             head + [unreadable.format("body_red.tga")] + legs),
+            ("an unreadable archive",
+             lambda: os.chmod(self.path("woundmap.pak"), 0), {"as_other_user": True},
+             [unreadable.format("woundmap.pak")] * 6),
+        ]
+        for what, spoil, options, lines in cases:
+            with self.subTest(case=what):
+                for name in os.listdir(self.dir):
+                    os.remove(self.path(name))
+                self.write_skin()
+                spoil()
+                status, out = self.run_limited(**options)
+                self.assertEqual(screen_lines(out), lines)
+                self.assertEqual(status, WORK_FAILED)
+                written = [n for n in OUTPUTS if f"Wrote '{n}'" in lines]
+                self.assertEqual(sorted(set(os.listdir(self.dir)) & set(OUTPUTS)), sorted(written))
+                self.assert_damaged(written)
+
+    def test_the_size_limit_admits_16384(self):
+        # The limit refuses what is over it, not what reaches it.
+        self.write("woundmap.pak", pak_claiming([
+            ("models/actors/thug/head_p1.tga", run_length_grey(16384, 1), None)]))
+        for prefix in SIZES:
+            os.remove(self.path(f"{prefix}red.tga"))
+        self.write("head_red.tga", run_length_grey(16384, 1))
+        status, out = self.woundmap("-Suffix", "red", "-Model", "thug")
+        self.assertIn("Wrote 'head_redp1.tga'", screen_lines(out))
+        self.assertEqual(len(self.read("head_redp1.tga")), 18 + 3 * 16384)
 
 
 class ReplaceTest(SkinTestCase):

@@ -28,6 +28,7 @@ constexpr TgaFault kImageType = TgaFault::UNSUPPORTED_IMAGE_TYPE;
 constexpr TgaFault kPaletteDefined = TgaFault::PALETTE_WITHOUT_COLOR_MAP;
 constexpr TgaFault kCMapDepth = TgaFault::UNSUPPORTED_CMAP_DEPTH;
 constexpr TgaFault kEmptyImage = TgaFault::EMPTY_IMAGE;
+constexpr TgaFault kTooLarge = TgaFault::TOO_LARGE;
 constexpr TgaFault kPixelDepth = TgaFault::UNSUPPORTED_PIXEL_DEPTH;
 constexpr TgaFault kInterleaving = TgaFault::INTERLEAVED;
 
@@ -84,6 +85,15 @@ const HeaderCase kHeaderCases[] = {
          t.depth = 15;
      },
      kEmptyImage},
+    // Refused before anything is allocated, however few bytes follow.
+    {"Width16385", [](Tga& t) { t.width = 16385; }, kTooLarge},
+    {"Height65535", [](Tga& t) { t.height = 65535; }, kTooLarge},
+    {"TooLargeBeforePixelDepth",
+     [](Tga& t) {
+         t.width = 20000;
+         t.depth = 15;
+     },
+     kTooLarge},
     {"PixelDepth15", [](Tga& t) { t.depth = 15; }, kPixelDepth},
     {"PixelDepth0", [](Tga& t) { t.depth = 0; }, kPixelDepth},
     {"PixelDepth64", [](Tga& t) { t.depth = 64; }, kPixelDepth},

@@ -44,9 +44,10 @@ const TruncationCase kTruncationCases[] = {
      Tga{.image_type = 10, .width = 129, .body = {0x01, 1, 2, 3, 4, 5, 6, 7, 8, 0xFF, 9, 9, 9}}},
     {"RunLengthTooFewPackets",
      Tga{.image_type = 11, .width = 300, .depth = 8, .body = {0xFF, 1, 0xFF, 2}}},
-    {"HugePlain", Tga{.width = 65535, .height = 65535, .body = {1, 2, 3, 4}}},
+    // The largest image read, claimed by a few bytes.
+    {"HugePlain", Tga{.width = 16384, .height = 16384, .body = {1, 2, 3, 4}}},
     {"HugeRunLength",
-     Tga{.image_type = 9, .width = 65535, .height = 65535, .depth = 8, .body = {0xFF, 0}}},
+     Tga{.image_type = 9, .width = 16384, .height = 16384, .depth = 8, .body = {0xFF, 0}}},
 };
 
 class TruncationTest : public testing::TestWithParam<TruncationCase> {};
@@ -85,10 +86,10 @@ class DecodeMemoryTest : public testing::Test {
     }
 };
 
-// A claimed 65535 x 65535 image in a small file fails without asking for
-// 17 GB: with little address space left, it is still "truncated".
+// A claimed 16384 x 16384 image in a small file fails without asking for
+// 1 GiB: with little address space left, it is still "truncated".
 TEST_F(DecodeMemoryTest, HugeClaimFailsBeforeAllocating) {
-    const Tga huge{.width = 65535, .height = 65535, .body = Bytes(4096, 0x80)};
+    const Tga huge{.width = 16384, .height = 16384, .body = Bytes(4096, 0x80)};
     EXPECT_EXIT(
         {
             test_support::LimitAddressSpace(64u << 20);

@@ -86,7 +86,7 @@ def smoke_runs(bin_dir):
         ("woundmap on the sample skin", "woundmap", ["-Suffix", "sample", "-Model", "thug"],
          skin, 0),
         ("woundmap on broken images and templates", "woundmap",
-         ["-Suffix", "bad", "-Model", "thug"], broken_skin, 0),
+         ["-Suffix", "bad", "-Model", "thug"], broken_skin, 1),
         ("woundmap without a model", "woundmap", ["-Suffix", "red"], {}, 255),
     ]
 

@@ -67,7 +67,8 @@ TEST_F(GenerateTest, NamesAreBuiltInLowerCaseAndFindFilesWithCapitals) {
     EXPECT_EQ(ReadFile("head_redp2.tga"), DamagedFile(SkinParts().at("head_"), 2));
 }
 
-// Problems with the inputs skip a body part or a level; the rest is made.
+// Problems with the inputs skip a body part or a level and fail the run;
+// the rest is made.
 struct SkipCase {
     const char* what;
     std::function<void(GenerateTest&)> spoil;
@@ -88,7 +89,8 @@ TEST_P(GenerateSkipTest, ReportsOnceAndMakesTheRest) {
     WriteSkin();
     GetParam().spoil(*this);
 
-    EXPECT_EQ(Run(), common::EXIT_OK);
+    // An output that an input kept from being made is a failure of the run.
+    EXPECT_EQ(Run(), common::EXIT_WORK_FAILED);
 
     EXPECT_EQ(screen_.Transcript(), GetParam().console);
     for (const std::string output : kOutputs) {
@@ -123,14 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "Wrote 'head_redp1.tga'\nWrote 'head_redp2.tga'\n"
                  "Wrote 'body_redp1.tga'\nWrote 'body_redp2.tga'\n"
-                 "s_DecodeTGA: Unsupported PixelDepth\n"},
-        SkipCase{"missing_archive", [](GenerateTest&) { std::filesystem::remove("woundmap.pak"); },
-                 [] {
-                     std::string lines;
-                     for (int i = 0; i < 6; ++i)
-                         lines += "s_FindResourceArchive: 'woundmap.pak' not found in the current folder\n";
-                     return lines;
-                 }()},
+                 "s_DecodeTGA: 'legs_red.tga': Unsupported PixelDepth\n"},
+        SkipCase{
+            "missing_archive", [](GenerateTest&) { std::filesystem::remove("woundmap.pak"); },
+            [] {
+                std::string lines;
+                for (int i = 0; i < 6; ++i)
+                    lines +=
+                        "s_FindResourceArchive: 'woundmap.pak' not found in the current folder\n";
+                return lines;
+            }()},
         SkipCase{"model_without_templates",
                  [](GenerateTest& test) { test.SetOptions("red", "elf"); },
                  "s_LoadFileChunk: unable to find 'models/actors/elf/head_p1.tga'\n"

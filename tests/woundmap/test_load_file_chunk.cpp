@@ -118,17 +118,20 @@ TEST_F(LoadFileChunkTest, EmptyMemberAndMemberWhollyPastTheEnd) {
     EXPECT_EQ(buffer_.Size, 0u);
     EXPECT_EQ(buffer_.Pos, 0);
 
+    // None of its bytes are in the file, so none are loaded.
     ASSERT_TRUE(s_LoadFileChunk("e.pak", "away", buffer_));
-    EXPECT_EQ(Contents(buffer_), "\0\0\0"s);
+    EXPECT_EQ(buffer_.Size, 0u);
+    EXPECT_EQ(Contents(buffer_), "");
     EXPECT_EQ(screen_.Transcript(), "");
 }
 
-TEST_F(LoadFileChunkTest, MemberReachingPastTheEndReadsZerosThere) {
+TEST_F(LoadFileChunkTest, MemberReachingPastTheEndHoldsOnlyTheBytesThere) {
     // The file ends at 76 with the entry's Size field (72..75); the member
-    // starts on that field and runs 6 bytes further.
+    // starts on that field and claims 6 bytes more, which are not there.
     WriteFile("z.pak", Header(12, 64) + Entry("long", 72, 10));
     ASSERT_TRUE(s_LoadFileChunk("z.pak", "long", buffer_));
-    EXPECT_EQ(Contents(buffer_), pak_bytes::Le32(10) + std::string(6, '\0'));
+    EXPECT_EQ(buffer_.Size, 4u);
+    EXPECT_EQ(Contents(buffer_), pak_bytes::Le32(10));
 }
 
 TEST_F(LoadFileChunkTest, ArchiveChecksUseTheLoadersPrefix) {
@@ -208,21 +211,19 @@ TEST_F(LoadFileChunkTest, NoFileHandleLeftInEitherMode) {
               "s_LoadFileChunk: No handle available\ns_LoadFileChunk: No handle available\n");
 }
 
-TEST_F(LoadFileChunkTest, MemberTooLargeForMemoryFailsCleanly) {
+TEST_F(LoadFileChunkTest, MemberClaimingGigabytesTheFileDoesNotHoldCostsNoMemory) {
     if (test_support::SANITIZED)
         GTEST_SKIP() << "the sanitizers need address space of their own";
-    // 3 GiB, nearly all of it past the end of the file: the format allows it.
-    WriteFile("big.pak", Header(12, 64) + Entry("big.tga", 12, 0xC0000000));
-    WriteFile("held.bin", "the bytes held before");
+    // 3 GiB claimed, nearly all of it past the end of the file: the format
+    // allows it, and only the 64 bytes there are loaded.
+    const std::string archive = Header(12, 64) + Entry("big.tga", 12, 0xC0000000);
+    WriteFile("big.pak", archive);
     EXPECT_EXIT(
         {
             test_support::LimitAddressSpace(256 << 20);
-            const bool held = s_LoadFileChunk("held.bin", "", buffer_);
             const bool loaded = s_LoadFileChunk("big.pak", "big.tga", buffer_);
-            const bool untouched = Contents(buffer_) == "the bytes held before";
-            const bool said =
-                screen_.Transcript() == "s_LoadFileChunk: not enough memory for 'big.tga'\n";
-            std::_Exit(held && !loaded && untouched && said ? 0 : 1);
+            const bool present = Contents(buffer_) == archive.substr(12);
+            std::_Exit(loaded && present && screen_.Transcript().empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -103,13 +103,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "models/actors/thug/head_p2.tga",
                  {{"woundmap.pak", PakFile({{"models/actors/thug/head_p2.tga", kBadType}})}},
                  false,
-                 "s_DecodeTGA: Unsupported ImageType\n"},
+                 "s_DecodeTGA: 'models/actors/thug/head_p2.tga': Unsupported ImageType\n"},
         LoadCase{"file that does not decode",
                  false,
                  "head_red.tga",
                  {{"head_red.tga", kBadType}},
                  false,
-                 "s_DecodeTGA: Unsupported ImageType\n"}),
+                 "s_DecodeTGA: 'head_red.tga': Unsupported ImageType\n"},
+        // The file is named as it was found, not as it was asked for.
+        LoadCase{"file in capitals that does not decode",
+                 false,
+                 "head_red.tga",
+                 {{"Head_Red.TGA", kBadType}},
+                 false,
+                 "s_DecodeTGA: 'Head_Red.TGA': Unsupported ImageType\n"}),
     [](const ::testing::TestParamInfo<LoadCase>& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -118,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// s_DecodeTGA tells each refused file on the one line the decoder's fault
-// stands for, or says nothing where the refusal is silent.
+// s_DecodeTGA tells each refused file on one line that names it and says
+// what the decoder's fault stands for.
 struct DecodeCase {
     const char* what;
     std::size_t at;  // the byte of a valid 3 x 2 image that is changed
@@ -129,14 +136,17 @@ struct DecodeCase {
 
 TEST(DecodeTgaMessages, EachRefusalPrintsItsLine) {
     const DecodeCase cases[] = {
-        {"colour map type 2", 1, 2, "s_DecodeTGA: Unsupported ColorMapType\n"},
-        {"image type 7", 2, 7, "s_DecodeTGA: Unsupported ImageType\n"},
+        {"colour map type 2", 1, 2, "s_DecodeTGA: 'x.tga': Unsupported ColorMapType\n"},
+        {"image type 7", 2, 7, "s_DecodeTGA: 'x.tga': Unsupported ImageType\n"},
         {"colour map depth without a map", 7, 24,
-         "s_DecodeTGA: Palette defined despite ColorMapType == 0\n"},
-        {"width 0", 12, 0, ""},
-        {"pixel depth 15", 16, 15, "s_DecodeTGA: Unsupported PixelDepth\n"},
-        {"interleaved", 17, 0x40, "s_DecodeTGA: Interleaving not supported\n"},
-        {"wider than its data", 12, 4, "s_DecodeTGA: Image data truncated\n"},
+         "s_DecodeTGA: 'x.tga': Palette defined despite ColorMapType == 0\n"},
+        {"width 0", 12, 0, "s_DecodeTGA: 'x.tga': Image is empty (width or height 0)\n"},
+        {"height 0", 14, 0, "s_DecodeTGA: 'x.tga': Image is empty (width or height 0)\n"},
+        {"wider than 16384", 13, 0x40,
+         "s_DecodeTGA: 'x.tga': Image too large (more than 16384 pixels wide or high)\n"},
+        {"pixel depth 15", 16, 15, "s_DecodeTGA: 'x.tga': Unsupported PixelDepth\n"},
+        {"interleaved", 17, 0x40, "s_DecodeTGA: 'x.tga': Interleaving not supported\n"},
+        {"wider than its data", 12, 4, "s_DecodeTGA: 'x.tga': Image data truncated\n"},
     };
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,7 +156,7 @@ TEST(DecodeTgaMessages, EachRefusalPrintsItsLine) {
         common::ScopedConsole installed(screen);
         imaging::ImageBuffer image = MarkedImage();
         std::int32_t pos = 5;
-        EXPECT_FALSE(woundmap::s_DecodeTGA(file, pos, image));
+        EXPECT_FALSE(woundmap::s_DecodeTGA("x.tga", file, pos, image));
         EXPECT_EQ(screen.Transcript(), c.console);
         EXPECT_EQ(pos, 5);
         EXPECT_EQ(image.Pixels()[0], 0xDEADBEEF);
@@ -162,9 +172,11 @@ TEST(DecodeTgaMessages, ColorMapOfAnUnknownDepthAndAShortFile) {
     common::ScopedConsole installed(screen);
     imaging::ImageBuffer image = MarkedImage();
     std::int32_t pos = 0;
-    EXPECT_FALSE(woundmap::s_DecodeTGA(mapped, pos, image));
-    EXPECT_FALSE(woundmap::s_DecodeTGA(short_file, pos, image));
-    EXPECT_EQ(screen.Transcript(), "s_DecodeTGA: Unsupported CMapDepth\n");
+    EXPECT_FALSE(woundmap::s_DecodeTGA("models/a.tga", mapped, pos, image));
+    EXPECT_FALSE(woundmap::s_DecodeTGA("b.tga", short_file, pos, image));
+    EXPECT_EQ(screen.Transcript(),
+              "s_DecodeTGA: 'models/a.tga': Unsupported CMapDepth\n"
+              "s_DecodeTGA: 'b.tga': Header truncated\n");
 }
 
 }  // namespace
