@@ -130,8 +130,13 @@ class TwinfoldChangesTest(harness.ScratchTestCase):
         command = [harness.program("twinfold"), "-Source", "data"]
         if os.geteuid() == 0:
             # Root reads every file; an ordinary user meets the permission.
+            as_nobody = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+            if subprocess.run([*as_nobody, harness.program("twinfold"), "--version"],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=60).returncode != 0:
+                self.skipTest("the program cannot be run as an ordinary user here")
             os.chmod(self.dir, 0o755)
-            command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", *command]
+            command = [*as_nobody, *command]
         done = subprocess.run(command, cwd=self.dir, stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
         report = done.stdout[done.stdout.find(b"\n\n") + 2:]
