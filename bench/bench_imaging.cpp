@@ -88,31 +88,6 @@ void PutValue(Bytes& out, std::uint8_t index, unsigned depth) {
     }
 }
 
-// Greedy run-length packing: a run packet wherever two or more equal values
-// follow each other, raw packets in between, at most 128 pixels each.
-void PutRunLength(Bytes& out, const std::vector<std::uint8_t>& indices, unsigned depth) {
-    std::size_t i = 0;
-    while (i < indices.size()) {
-        std::size_t run = 1;
-        while (i + run < indices.size() && run < 128 && indices[i + run] == indices[i])
-            ++run;
-        if (run >= 2) {
-            out.push_back(static_cast<std::uint8_t>(0x80 | (run - 1)));
-            PutValue(out, indices[i], depth);
-            i += run;
-            continue;
-        }
-        std::size_t raw = 1;
-        while (i + raw < indices.size() && raw < 128 &&
-               !(i + raw + 1 < indices.size() && indices[i + raw] == indices[i + raw + 1]))
-            ++raw;
-        out.push_back(static_cast<std::uint8_t>(raw - 1));
-        for (std::size_t k = 0; k < raw; ++k)
-            PutValue(out, indices[i + k], depth);
-        i += raw;
-    }
-}
-
 // A whole TGA file: colour-mapped for 8 bits, true colour otherwise.
 Bytes SkinFile(unsigned depth, bool run_length) {
     const bool mapped = depth == 8;
@@ -134,7 +109,9 @@ Bytes SkinFile(unsigned depth, bool run_length) {
     }
     const std::vector<std::uint8_t> indices = SkinIndices();
     if (run_length) {
-        PutRunLength(body, indices, depth);
+        tga_bytes::AppendRunLength(
+            body, std::span(indices),
+            [depth](Bytes& out, std::uint8_t index) { PutValue(out, index, depth); });
     } else {
         for (const std::uint8_t index : indices)
             PutValue(body, index, depth);

@@ -94,30 +94,9 @@ Bytes RunLengthTga(std::uint32_t size, const tga_bytes::Pixels& pixels) {
                        .width = side,
                        .height = side,
                        .descriptor = 8};
-    Bytes& out = tga.body;
-    for (std::uint32_t y = size; y-- > 0;) {
-        const std::uint32_t* row = pixels.data() + std::size_t{y} * size;
-        std::uint32_t i = 0;
-        while (i < size) {
-            std::uint32_t run = 1;
-            while (i + run < size && run < 128 && row[i + run] == row[i])
-                ++run;
-            if (run >= 2) {
-                out.push_back(static_cast<std::uint8_t>(0x80 | (run - 1)));
-                PutPixel(out, row[i]);
-                i += run;
-                continue;
-            }
-            std::uint32_t raw = 1;
-            while (i + raw < size && raw < 128 &&
-                   !(i + raw + 1 < size && row[i + raw] == row[i + raw + 1]))
-                ++raw;
-            out.push_back(static_cast<std::uint8_t>(raw - 1));
-            for (std::uint32_t k = 0; k < raw; ++k)
-                PutPixel(out, row[i + k]);
-            i += raw;
-        }
-    }
+    for (std::uint32_t y = size; y-- > 0;)
+        tga_bytes::AppendRunLength(tga.body, std::span(pixels.data() + std::size_t{y} * size, size),
+                                   PutPixel);
     return tga.File();
 }
 

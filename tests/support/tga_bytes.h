@@ -4,7 +4,9 @@
 // image ID, the colour map and the pixel data) independently of the
 // programs' code, which the tests hold to these bytes.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tga_bytes {
@@ -77,6 +79,33 @@ inline Bytes TrueColor(std::uint16_t width, std::uint16_t height, const Pixels& 
         }
     }
     return tga.File();
+}
+
+// Appends `values` as run-length packets, packed greedily: a run packet
+// wherever two or more equal values follow each other, raw packets in
+// between, at most 128 values each. `put(out, value)` stores one value.
+template <typename Value, typename Put>
+void AppendRunLength(Bytes& out, std::span<const Value> values, Put put) {
+    std::size_t i = 0;
+    while (i < values.size()) {
+        std::size_t run = 1;
+        while (i + run < values.size() && run < 128 && values[i + run] == values[i])
+            ++run;
+        if (run >= 2) {
+            out.push_back(static_cast<std::uint8_t>(0x80 | (run - 1)));
+            put(out, values[i]);
+            i += run;
+            continue;
+        }
+        std::size_t raw = 1;
+        while (i + raw < values.size() && raw < 128 &&
+               !(i + raw + 1 < values.size() && values[i + raw] == values[i + raw + 1]))
+            ++raw;
+        out.push_back(static_cast<std::uint8_t>(raw - 1));
+        for (std::size_t k = 0; k < raw; ++k)
+            put(out, values[i + k]);
+        i += raw;
+    }
 }
 
 }  // namespace tga_bytes
