@@ -230,7 +230,6 @@ class WoundmapStopTest(harness.ScratchTestCase):
         for prefix in SIZES:
             self.write(f"{prefix}red.tga", base_file(prefix))
         self.write("woundmap.pak", archive())
-        self.write("head_redp1.tga", b"an old damaged skin")
 
     def read_report(self, report, timeout=20):
         line = b""
@@ -243,35 +242,54 @@ class WoundmapStopTest(harness.ScratchTestCase):
         return line.decode().strip()
 
     def test_ctrl_z_gives_the_terminal_back_and_fg_takes_key_mode_again(self):
+        cases = [
+            # what, arguments, what shows the wait, the key, exit status
+            ("the replace question", ["-Suffix", "red", "-Model", "thug"],
+             prompt("head_redp1.tga").encode(), b"n", 0),
+            # The syntax screen is in colours: they are reset for the shell.
+            ("the syntax screen", [], b"Always replace existing files", b"x", 255),
+        ]
+        for what, args, waiting, key, status in cases:
+            with self.subTest(waiting_at=what):
+                self.write("head_redp1.tga", b"an old damaged skin")
+                self.stop_and_continue(args, waiting, key, status)
+                self.assertEqual(self.read("head_redp1.tga"), b"an old damaged skin")
+
+    def stop_and_continue(self, args, waiting, key, status):
         report_r, report_w = os.pipe()
         command_r, command_w = os.pipe()
         for fd in (report_r, report_w, command_r, command_w):
             self.addCleanup(os.close, fd)
-        tool = PtyWoundmap(self.dir, "-Suffix", "red", "-Model", "thug",
+        tool = PtyWoundmap(self.dir, *args,
                            launcher=(sys.executable, "-c", JOB_SHELL, str(report_w),
                                      str(command_r)),
                            pass_fds=(report_w, command_r))
         self.addCleanup(tool.close)
-        tool.read_until(prompt("head_redp1.tga").encode())
+        tool.read_until(waiting)
         tool.settle()
-        self.assertTrue(key_mode(tool.slave), "the prompt waits in single-key mode")
+        self.assertTrue(key_mode(tool.slave), "the wait is in single-key mode")
+        colored = b"\x1b[" in tool.output
 
         tool.type(b"\x1a")  # Ctrl-Z
         self.assertEqual(self.read_report(report_r), "stopped")
         self.assertFalse(key_mode(tool.slave), "the stopped job left the terminal as it was")
+        tool.settle(quiet=0.1)
+        if colored:
+            self.assertTrue(tool.output.endswith(b"\x1b[0m"), "and in its own colours")
 
         os.write(command_w, b"c")  # fg
         deadline = time.monotonic() + 20
         while not key_mode(tool.slave):
             self.assertLess(time.monotonic(), deadline, "key mode not taken back after fg")
             time.sleep(0.05)
-        tool.type(b"n")  # one key, no Enter
-        self.assertEqual(self.read_report(report_r), "exit 0")
+        tool.type(key)  # one key, no Enter
+        self.assertEqual(self.read_report(report_r), f"exit {status}")
         tool.settle(quiet=0.1)
         self.assertFalse(key_mode(tool.slave), "the mode is restored at the end")
-        self.assertEqual(self.read("head_redp1.tga"), b"an old damaged skin")
-        self.assertIn(b"Wrote 'legs_redp2.tga'", tool.output)
-
+        if status == 0:
+            self.assertIn(b"Wrote 'legs_redp2.tga'", tool.output)
+        else:
+            self.assertTrue(colored, "the syntax screen is in colours")
 
 if __name__ == "__main__":
     harness.main()

@@ -57,6 +57,12 @@ extern "C" void StopWithTerminalRestored(int signal_number) {
     const int mode_fd = g_mode_fd;
     if (mode_fd >= 0)
         tcsetattr(mode_fd, TCSANOW, &g_saved_mode);
+    // The shell's prompt comes back in the terminal's own colours; the next
+    // coloured text after "fg" sends its colours again.
+    const int color_fd = g_color_fd;
+    if (color_fd >= 0 && write(color_fd, kResetAttributes, sizeof kResetAttributes - 1) < 0) {
+        // Nothing more can be done about a terminal that takes no output.
+    }
     std::signal(signal_number, SIG_DFL);
     sigset_t stop;
     sigemptyset(&stop);
