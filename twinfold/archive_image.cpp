@@ -13,11 +13,12 @@ namespace twinfold {
 namespace {
 
 // A member's bytes: what the file holds of them; the rest reads as zeros.
-MemberBytes ViewMember(std::span<const std::uint8_t> file, const pak::PakEntry& entry) {
+MemberBytes ViewMember(std::span<const std::uint8_t> file, const pak::PakEntry& entry,
+                       ReadBudget& budget) {
     if (entry.Offset >= file.size())
-        return MemberBytes{{}, entry.Size};
+        return MemberBytes{{}, entry.Size, &budget};
     const std::size_t held = std::min<std::size_t>(entry.Size, file.size() - entry.Offset);
-    return MemberBytes{file.subspan(entry.Offset, held), entry.Size};
+    return MemberBytes{file.subspan(entry.Offset, held), entry.Size, &budget};
 }
 
 void SayProblem(pak::PakFault fault, const std::string& name, int error = 0) {
@@ -37,7 +38,7 @@ void BuildChunkTable(ArchiveImage& image) {
         chunk.Offset = entry.Offset;
         chunk.Size = entry.Size;
         chunk.Owner = i;
-        chunk.Data = ViewMember(file, entry);
+        chunk.Data = ViewMember(file, entry, *image.budget);
     }
 }
 
@@ -93,6 +94,7 @@ std::optional<ArchiveImage> p_ReadArchive(const HeldArchive& archive, const std:
         return std::nullopt;
     }
     try {
+        image.budget = std::make_unique<ReadBudget>(*image.mapping);
         BuildChunkTable(image);
     } catch (const std::bad_alloc&) {
         p_SayOutOfMemory(name);

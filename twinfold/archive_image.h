@@ -1,6 +1,7 @@
 #pragma once
 // The archive to fold, in memory as one mapping of the whole file, and its
-// directory as a table of chunks whose data are views into that image.
+// directory as a table of chunks whose data are views into that image. Only
+// what has been read lately is held in memory (see ReadBudget).
 
 #include <cstdint>
 #include <memory>
@@ -12,11 +13,15 @@
 #include "twinfold/archive_mapping.h"
 #include "twinfold/held_archive.h"
 #include "twinfold/pak_chunk.h"
+#include "twinfold/read_budget.h"
 
 namespace twinfold {
 
 struct ArchiveImage {
     std::unique_ptr<ArchiveMapping> mapping;
+    // What the members' views count their reads against; it keeps the
+    // memory that the mapping holds small.
+    std::unique_ptr<ReadBudget> budget;
     pak::PakHeader header;
     std::vector<PakChunk> chunks;  // in directory order; Owner set to the own index
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdint>
 
 namespace twinfold {
 namespace {
@@ -17,7 +19,19 @@ const std::array<std::uint8_t, ZERO_BLOCK> ZEROS{};
 
 }  // namespace
 
+void GatherWriter::CopyFrom(const platform::File& source, std::span<const std::uint8_t> image) {
+    source_ = &source;
+    image_ = image;
+}
+
 void GatherWriter::Append(std::span<const std::uint8_t> bytes) {
+    const auto at = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const auto begin = reinterpret_cast<std::uintptr_t>(image_.data());
+    if (source_ != nullptr && !bytes.empty() && at >= begin &&
+        at - begin + bytes.size() <= image_.size()) {
+        PushFromSource(at - begin, bytes.size());
+        return;
+    }
     Push(bytes);
 }
 
@@ -29,6 +43,7 @@ void GatherWriter::AppendZeros(std::uint64_t count) {
 
 bool GatherWriter::Flush() {
     WritePending();
+    CopyPendingRange();
     return error_ == 0;
 }
 
@@ -42,10 +57,42 @@ void GatherWriter::StartWriteBack() {
 void GatherWriter::Push(std::span<const std::uint8_t> piece) {
     if (error_ != 0 || piece.empty())
         return;
+    CopyPendingRange();
     pending_.push_back(piece);
     pending_bytes_ += piece.size();
     if (pending_.size() == PIECES_PER_WRITE)
         WritePending();
+}
+
+void GatherWriter::PushFromSource(std::uint64_t offset, std::uint64_t length) {
+    if (error_ != 0)
+        return;
+    WritePending();
+    if (range_length_ > 0 && range_offset_ + range_length_ == offset &&
+        range_length_ < WRITE_BACK_STEP) {
+        range_length_ += length;
+        return;
+    }
+    CopyPendingRange();
+    range_offset_ = offset;
+    range_length_ = length;
+}
+
+void GatherWriter::CopyPendingRange() {
+    if (range_length_ == 0)
+        return;
+    if (error_ == 0) {
+        std::uint64_t copied = 0;
+        error_ = file_.CopyFrom(*source_, range_offset_, range_length_, copied);
+        written_ += copied;
+        // The source ended before the stretch did: it shrank since it was
+        // read, as when a page of the image is lost (reported as EFAULT
+        // by a write straight from the image).
+        if (error_ == 0 && copied < range_length_)
+            error_ = EFAULT;
+    }
+    range_length_ = 0;
+    StartWriteBack();
 }
 
 void GatherWriter::WritePending() {

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "twinfold/read_budget.h"
+
 namespace twinfold {
 namespace {
 
@@ -12,8 +14,24 @@ constexpr std::uint64_t K2 = 0xC2B2AE3D27D4EB4FULL;
 constexpr std::uint64_t K3 = 0x165667B19E3779F9ULL;
 constexpr std::uint64_t K4 = 0x85EBCA77C2B2AE63ULL;
 
-bool AllZero(std::span<const std::uint8_t> bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+// Long members are read a window at a time, each counted once it is read,
+// so that the image can give back its pages in the middle of one.
+constexpr std::size_t WINDOW = std::size_t{1} << 20;
+
+void Spend(ReadBudget* budget, std::size_t bytes) {
+    if (budget != nullptr)
+        budget->Spend(bytes);
+}
+
+bool AllZero(std::span<const std::uint8_t> bytes, ReadBudget* budget) {
+    for (std::size_t at = 0; at < bytes.size(); at += WINDOW) {
+        const std::span<const std::uint8_t> window =
+            bytes.subspan(at, std::min(WINDOW, bytes.size() - at));
+        if (!std::all_of(window.begin(), window.end(), [](std::uint8_t b) { return b == 0; }))
+            return false;
+        Spend(budget, window.size());
+    }
+    return true;
 }
 
 int Sign(int value) {
@@ -40,13 +58,19 @@ std::uint64_t Avalanche(std::uint64_t h) {
 }
 
 // Four independent lanes keep the multipliers busy on long members.
-std::uint64_t HashBytes(std::span<const std::uint8_t> bytes) {
+std::uint64_t HashBytes(std::span<const std::uint8_t> bytes, ReadBudget* budget) {
     const std::uint8_t* at = bytes.data();
     std::size_t left = bytes.size();
     std::uint64_t lanes[4] = {K1 + K2, K2, 0, K4};
-    for (; left >= 32; at += 32, left -= 32) {
-        for (int i = 0; i < 4; ++i)
-            lanes[i] = Mix(lanes[i], Load64(at + 8 * i));
+    while (left >= 32) {
+        // Whole blocks of 32 bytes, a window at a time.
+        const std::size_t window = std::min(WINDOW, left & ~std::size_t{31});
+        for (const std::uint8_t* end = at + window; at < end; at += 32) {
+            for (int i = 0; i < 4; ++i)
+                lanes[i] = Mix(lanes[i], Load64(at + 8 * i));
+        }
+        left -= window;
+        Spend(budget, window);
     }
     std::uint64_t h = std::rotl(lanes[0], 1) + std::rotl(lanes[1], 7) + std::rotl(lanes[2], 12) +
                       std::rotl(lanes[3], 18);
@@ -63,16 +87,19 @@ int p_CompareMemberBytes(const MemberBytes& a, const MemberBytes& b) {
     if (a.size != b.size)
         return a.size < b.size ? -1 : 1;
     const std::size_t common = std::min(a.stored.size(), b.stored.size());
-    if (common > 0) {
-        const int order = std::memcmp(a.stored.data(), b.stored.data(), common);
+    for (std::size_t at = 0; at < common; at += WINDOW) {
+        const std::size_t window = std::min(WINDOW, common - at);
+        const int order = std::memcmp(a.stored.data() + at, b.stored.data() + at, window);
         if (order != 0)
             return Sign(order);
+        Spend(a.budget, window);
+        Spend(b.budget, window);
     }
     // Past the shorter stored part that member reads as zeros, so the longer
     // one is greater exactly when it holds a byte that is not zero there.
-    if (!AllZero(a.stored.subspan(common)))
+    if (!AllZero(a.stored.subspan(common), a.budget))
         return 1;
-    if (!AllZero(b.stored.subspan(common)))
+    if (!AllZero(b.stored.subspan(common), b.budget))
         return -1;
     return 0;
 }
@@ -81,11 +108,16 @@ std::uint64_t p_HashMemberBytes(const MemberBytes& member) {
     // Trailing zeros are left out: a member cut short by the end of the file
     // reads as zeros there, and must digest like its twin stored in full.
     std::size_t kept = member.stored.size();
-    while (kept >= 8 && Load64(member.stored.data() + kept - 8) == 0)
-        kept -= 8;
+    for (std::size_t zeros = 0; kept >= 8 && Load64(member.stored.data() + kept - 8) == 0;
+         kept -= 8) {
+        if ((zeros += 8) == WINDOW) {
+            Spend(member.budget, zeros);
+            zeros = 0;
+        }
+    }
     while (kept > 0 && member.stored[kept - 1] == 0)
         --kept;
-    return HashBytes(member.stored.first(kept));
+    return HashBytes(member.stored.first(kept), member.budget);
 }
 
 }  // namespace twinfold

@@ -2,16 +2,20 @@
 // The contents of one archive member as the fold sees them: the bytes the
 // archive file holds of it, followed by zeros up to its size when it reaches
 // past the end of the file. Nothing is copied; the stored bytes are a view
-// into the archive's image in memory.
+// into the archive's image in memory, and what is read of them is counted
+// against the image's budget, when there is one.
 
 #include <cstdint>
 #include <span>
 
 namespace twinfold {
 
+class ReadBudget;
+
 struct MemberBytes {
     std::span<const std::uint8_t> stored;  // never longer than size
     std::uint32_t size = 0;
+    ReadBudget* budget = nullptr;  // told of the bytes read; none for bytes of no image
 
     std::uint64_t ZeroTail() const { return size - stored.size(); }
 };

@@ -41,8 +41,11 @@ std::vector<std::uint32_t> Offsets(const std::vector<PakChunk>& chunks) {
 
 int Rewrite(const HeldArchive& archive, const ArchiveImage& image, const pak::PakHeader& header,
             const std::string& name, const FoldSummary& summary) {
-    const ReplaceResult result = p_ReplaceFile(
-        archive, [&](GatherWriter& out) { p_WriteFolded(header, image.chunks, out); });
+    const ReplaceResult result = p_ReplaceFile(archive, [&](GatherWriter& out) {
+        // Member bytes go from the archive file to the new one directly.
+        out.CopyFrom(archive.File(), image.mapping->Bytes());
+        p_WriteFolded(header, image.chunks, out);
+    });
     if (result.kind == ReplaceResult::Kind::CHANGED) {
         p_SayChanged(name);
         return common::EXIT_WORK_FAILED;

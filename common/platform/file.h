@@ -68,6 +68,13 @@ class File {
     // Writes every piece, in order, at the current position, handing many
     // pieces to the system at a time where it can take them.
     int WriteGathered(std::span<const std::span<const std::uint8_t>> pieces);
+    // Appends `length` bytes of `source`, from `offset` on, at the current
+    // position, without bringing them into this process where the system
+    // can copy between files itself (else it reads and writes them through
+    // a small buffer). `copied` counts the bytes appended; fewer than
+    // `length` with no error means `source` ended first.
+    int CopyFrom(const File& source, std::uint64_t offset, std::uint64_t length,
+                 std::uint64_t& copied);
     // Lets the disk start on a written range without waiting for it; a
     // failure shows at the next Sync.
     void StartWriteBack(std::uint64_t offset, std::uint64_t length);

@@ -1,6 +1,9 @@
 #pragma once
-// A whole file brought into memory read-only, all of it at once, for a
-// process that compares and writes out large parts of it without copying.
+// A whole file brought into memory read-only, for a process that compares
+// large parts of it without copying. Where it is a mapping of the file
+// (POSIX), pages are read in as they are first touched and can be given
+// back with Release(), so that the memory held stays small however large
+// the file is.
 //
 // Where it is a mapping of the file (POSIX), a page that cannot be read
 // (another process shrank the file, or the disk failed) would end the
@@ -39,6 +42,10 @@ class ReadOnlyMapping {
     ReadOnlyMapping& operator=(const ReadOnlyMapping&) = delete;
 
     std::span<const std::uint8_t> Bytes() const { return {base_, length_}; }
+    // Gives back the memory that holds what has been read so far, where the
+    // pages can be read in again from the file when next touched (POSIX);
+    // elsewhere it does nothing. What the bytes read as does not change.
+    void Release() const;
     // True once a page could not be read; it reads as zeros since.
     bool LostPages() const;
 

@@ -4,7 +4,7 @@
 //
 // Selected by environment variables, read only here:
 //   SKINTOOLS_FAULT_CALLS  the calls to fail: "write" (write, pwrite,
-//                          writev), "fsync" (fsync, fdatasync) or "rename"
+//                          writev, copy_file_range), "fsync" (fsync, fdatasync) or "rename"
 //                          (rename, renameat, renameat2)
 //   SKINTOOLS_FAULT_AT     n: the n-th such call (from 1) and every later one
 //                          fail, as on a disk that stays full; 0 or unset: none
@@ -239,6 +239,7 @@ ssize_t Finished(ssize_t result, bool shortened) {
 using WriteFn = ssize_t (*)(int, const void*, size_t);
 using PwriteFn = ssize_t (*)(int, const void*, size_t, off_t);
 using WritevFn = ssize_t (*)(int, const iovec*, int);
+using CopyFileRangeFn = ssize_t (*)(int, off64_t*, int, off64_t*, size_t, unsigned);
 using SyncFn = int (*)(int);
 using OpenFn = int (*)(const char*, int, ...);
 using OpenatFn = int (*)(int, const char*, int, ...);
@@ -250,6 +251,7 @@ WriteFn g_write;
 PwriteFn g_pwrite;
 PwriteFn g_pwrite64;
 WritevFn g_writev;
+CopyFileRangeFn g_copy_file_range;
 SyncFn g_fsync;
 SyncFn g_fdatasync;
 OpenFn g_open;
@@ -309,6 +311,17 @@ ssize_t write(int fd, const void* data, size_t size) {
     if (!AdmitWrite(fd, size, shortened))
         return -1;
     return Finished(Next(g_write, "write")(fd, data, size), shortened);
+}
+
+// A copy between files writes to the second one.
+ssize_t copy_file_range(int from, off64_t* from_at, int to, off64_t* to_at, size_t size,
+                        unsigned flags) {
+    bool shortened;
+    if (!AdmitWrite(to, size, shortened))
+        return -1;
+    return Finished(
+        Next(g_copy_file_range, "copy_file_range")(from, from_at, to, to_at, size, flags),
+        shortened);
 }
 
 ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {

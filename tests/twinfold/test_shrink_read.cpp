@@ -109,6 +109,41 @@ TEST(ShrinkReadTest, PagesLostToATruncationReadAsZerosAndAreReported) {
     EXPECT_TRUE(image->mapping->LostPages());
 }
 
+// Members longer than the stretch the image holds at a time: the image gives
+// back its pages while they are digested and compared, and reads them again
+// from the file, so the fold sees the same bytes throughout.
+TEST(ShrinkReadTest, LongMembersFoldAsTheirBytesSayWhileTheImageGivesPagesBack) {
+    const test_support::ScratchDir scratch;
+    const std::size_t size = ReadBudget::RELEASE_STEP / 4 + 5;
+    std::string first(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        first[i] = static_cast<char>(i * 7 % 251);
+    std::string last_differs = first, middle_differs = first;
+    last_differs.back() ^= 1;
+    middle_differs[size / 2] ^= 1;
+    WriteFile("t.pak", MakePak({{"a", first},
+                                {"b", last_differs},
+                                {"c", first},
+                                {"d", middle_differs},
+                                {"e", last_differs},
+                                {"f", first}}));
+    const std::optional<HeldArchive> held = p_HoldArchive("t.pak");
+    ASSERT_TRUE(held);
+    std::optional<ArchiveImage> image = p_ReadArchive(*held, "t.pak");
+    ASSERT_TRUE(image);
+    std::vector<MemberBytes> members;
+    for (const PakChunk& chunk : image->chunks)
+        members.push_back(chunk.Data);
+
+    EXPECT_EQ(p_FindOwners(members), (std::vector<std::uint32_t>{0, 1, 0, 3, 1, 0}));
+    EXPECT_LT(p_CompareMemberBytes(members[0], members[1]), 0);
+    EXPECT_GT(p_CompareMemberBytes(members[3], members[0]), 0);
+    EXPECT_EQ(p_CompareMemberBytes(members[5], members[0]), 0);
+    EXPECT_EQ(p_HashMemberBytes(members[4]), p_HashMemberBytes(members[1]));
+    EXPECT_EQ(Text(members[3].stored), middle_differs);
+    EXPECT_FALSE(image->mapping->LostPages());
+}
+
 // An archive cut to its first page as the fold begins is never rewritten.
 struct ShrinkCase {
     const char* name;

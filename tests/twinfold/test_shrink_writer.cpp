@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -63,6 +64,59 @@ TEST(ShrinkWriterTest, KeepsTheFirstFailure) {
     EXPECT_FALSE(writer.Flush());
     EXPECT_EQ(writer.Error(), refusal);
     EXPECT_EQ(test_support::ReadFile("out.bin"), "");
+}
+
+// Pieces of the image are taken from the source file, not from the image's
+// memory: here the two differ, so the output shows where each byte came
+// from. Neighbouring pieces are joined into one copy and the order of
+// copied and written pieces is kept.
+TEST(ShrinkWriterTest, PiecesOfTheImageAreCopiedFromTheSourceFile) {
+    const test_support::ScratchDir scratch;
+    std::string source_bytes;
+    for (int i = 0; i < 300000; ++i)
+        source_bytes += static_cast<char>('a' + i % 26);
+    test_support::WriteFile("source.bin", source_bytes);
+    std::optional<platform::File> source;
+    ASSERT_EQ(platform::File::OpenForRead("source.bin", source), 0);
+    const std::string image(source_bytes.size(), '#');
+    std::optional<platform::File> file;
+    ASSERT_EQ(platform::File::CreateOrTruncate("out.bin", file), 0);
+
+    GatherWriter writer(*file);
+    writer.CopyFrom(*source, Bytes(image));
+    const std::string head = "head", middle = "middle";
+    writer.Append(Bytes(head));
+    writer.Append(Bytes(image).subspan(10, 5));
+    writer.Append(Bytes(image).subspan(15, 100000));
+    writer.Append(Bytes(middle));
+    writer.Append(Bytes(image).subspan(299990, 10));
+    writer.AppendZeros(3);
+    writer.Append(Bytes(image).subspan(0, 1));
+    EXPECT_TRUE(writer.Flush());
+    EXPECT_EQ(file->Close(), 0);
+
+    const std::string expected = head + source_bytes.substr(10, 100005) + middle +
+                                 source_bytes.substr(299990, 10) + std::string(3, '\0') +
+                                 source_bytes.substr(0, 1);
+    EXPECT_EQ(test_support::ReadFile("out.bin"), expected);
+}
+
+// A source that has shrunk since its image was made cannot give the bytes:
+// the write fails as one straight from a lost page of the image does.
+TEST(ShrinkWriterTest, ASourceThatEndsEarlyFailsTheWrite) {
+    const test_support::ScratchDir scratch;
+    test_support::WriteFile("source.bin", "0123456789");
+    std::optional<platform::File> source;
+    ASSERT_EQ(platform::File::OpenForRead("source.bin", source), 0);
+    const std::string image(20, '#');
+    std::optional<platform::File> file;
+    ASSERT_EQ(platform::File::CreateOrTruncate("out.bin", file), 0);
+
+    GatherWriter writer(*file);
+    writer.CopyFrom(*source, Bytes(image));
+    writer.Append(Bytes(image).subspan(5, 10));
+    EXPECT_FALSE(writer.Flush());
+    EXPECT_EQ(writer.Error(), EFAULT);
 }
 
 }  // namespace

@@ -190,6 +190,63 @@ int File::WriteGathered(std::span<const std::span<const std::uint8_t>> pieces) {
     return WriteVector(handle_->fd.Get(), vector);
 }
 
+namespace {
+
+// The part of a copy the kernel could not make between the two files: the
+// bytes go through a buffer instead.
+int CopyThroughBuffer(int from, int to, std::uint64_t offset, std::uint64_t length,
+                      std::uint64_t& copied) {
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(length - copied, std::uint64_t{1} << 20)));
+    while (copied < length) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), length - copied));
+        const ssize_t got = ::pread(from, buffer.data(), want, static_cast<off_t>(offset + copied));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return ErrnoOrIo();
+        if (got == 0)
+            return 0;
+        const std::span<const std::uint8_t> piece(buffer.data(), static_cast<std::size_t>(got));
+        iovec vector{const_cast<std::uint8_t*>(piece.data()), piece.size()};
+        if (const int error = WriteVector(to, std::span(&vector, 1)))
+            return error;
+        copied += static_cast<std::uint64_t>(got);
+    }
+    return 0;
+}
+
+// Errors that mean only that these two files cannot be copied in the kernel.
+bool NoKernelCopy(int error) {
+    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
+}
+
+}  // namespace
+
+int File::CopyFrom(const File& source, std::uint64_t offset, std::uint64_t length,
+                   std::uint64_t& copied) {
+    copied = 0;
+    const int from = source.handle_->fd.Get();
+    const int to = handle_->fd.Get();
+    while (copied < length) {
+        auto at = static_cast<off64_t>(offset + copied);
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(length - copied, MAX_CALL));
+        const ssize_t done = ::copy_file_range(from, &at, to, nullptr, want, 0);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0 && NoKernelCopy(errno))
+            return CopyThroughBuffer(from, to, offset, length, copied);
+        if (done < 0)
+            return ErrnoOrIo();
+        if (done == 0)
+            return 0;
+        copied += static_cast<std::uint64_t>(done);
+    }
+    return 0;
+}
+
 void File::StartWriteBack(std::uint64_t offset, std::uint64_t length) {
     ::sync_file_range(handle_->fd.Get(), static_cast<off_t>(offset), static_cast<off_t>(length),
                       SYNC_FILE_RANGE_WRITE);

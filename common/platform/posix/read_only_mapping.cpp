@@ -60,9 +60,11 @@ std::unique_ptr<ReadOnlyMapping> ReadOnlyMapping::Map(const File& file, std::uin
         return nullptr;
     }
     const auto size = static_cast<std::size_t>(length);
-    // A hint for the read-ahead of the pass that MAP_POPULATE makes.
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    void* base = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    // Pages are mapped as they are touched, not all at once, so that they
+    // can be given back; the system is asked to read the whole file ahead
+    // meanwhile, so that touching a page seldom waits for the disk.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+    void* base = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (base == MAP_FAILED) {
         error = errno;
         return nullptr;
@@ -85,6 +87,13 @@ ReadOnlyMapping::~ReadOnlyMapping() {
     ::munmap(const_cast<std::uint8_t*>(base_), length_);
     ::sigaction(SIGBUS, &g_previous, nullptr);
     g_begin = g_end = 0;
+}
+
+void ReadOnlyMapping::Release() const {
+    // The pages are the file's, never written: dropping them loses nothing,
+    // and the next touch reads them again from the page cache (or, for a
+    // page lost to a truncation, as zeros, recorded again).
+    ::madvise(const_cast<std::uint8_t*>(base_), length_, MADV_DONTNEED);
 }
 
 bool ReadOnlyMapping::LostPages() const {
