@@ -118,9 +118,11 @@ TEST(ShrinkReadTest, LongMembersFoldAsTheirBytesSayWhileTheImageGivesPagesBack) 
     std::string first(size, '\0');
     for (std::size_t i = 0; i < size; ++i)
         first[i] = static_cast<char>(i * 7 % 251);
+    first.back() = 'x';
+    first[size / 2] = 'p';
     std::string last_differs = first, middle_differs = first;
-    last_differs.back() ^= 1;
-    middle_differs[size / 2] ^= 1;
+    last_differs.back() = 'y';
+    middle_differs[size / 2] = 'q';
     WriteFile("t.pak", MakePak({{"a", first},
                                 {"b", last_differs},
                                 {"c", first},
