@@ -5,13 +5,12 @@ import os
 import re
 import shutil
 import stat
-import struct
 import subprocess
 import tempfile
 
 import fault_injection
 import harness
-from skin_files import PAK_ENTRY, PAK_HEADER, PAK_NAME, make_pak, pak_entry, pak_header
+from skin_files import PAK_HEADER, make_pak, pak_entry, pak_header, read_pak
 
 BANNER_TITLE = b"Twinfold, version 0.1\n"
 
@@ -38,12 +37,8 @@ def fold_reference(archive, listed=False):
     """The fold written from the file format: returns the report lines with
     the summary after them (that of -List when `listed`), and the bytes of
     the folded archive."""
-    _, offset, length = struct.unpack_from("<4sII", archive, 0)
     entries = []
-    for i in range(length // PAK_ENTRY):
-        at = offset + i * PAK_ENTRY
-        name = archive[at:at + PAK_NAME]
-        member_offset, size = struct.unpack_from("<II", archive, at + PAK_NAME)
+    for name, member_offset, size in read_pak(archive)[2]:
         data = archive[member_offset:member_offset + size]
         entries.append((name, data + bytes(size - len(data))))
     first_with = {}
