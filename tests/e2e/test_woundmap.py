@@ -229,7 +229,10 @@ class UnusableInputTest(SkinTestCase):
         """Runs woundmap on the skin, with an address-space limit, or as a
         user other than root (whom no permission bits stop)."""
         command = [harness.program("woundmap"), "-Suffix", "red", "-Model", "thug"]
-        if address_space_mib:
+        # A sanitized program reserves terabytes of shadow memory at start-up,
+        # so it cannot run under an address-space limit at all; there the
+        # sanitizer's own allocator checks stand in for the limit.
+        if address_space_mib and not os.environ.get("SKINTOOLS_SANITIZED"):
             command = ["bash", "-c", f'ulimit -v {address_space_mib * 1024} && exec "$0" "$@"',
                        *command]
         if as_other_user and os.geteuid() == 0:
