@@ -137,8 +137,7 @@ void BM_Decode(benchmark::State& state) {
     const Bytes file = SkinFile(depth, run_length);
     imaging::ImageBuffer image;
     for (auto _ : state) {
-        std::int32_t pos = 0;
-        if (imaging::DecodeTGA(file, pos, image) != imaging::TgaFault::NONE)
+        if (imaging::DecodeTGA(file, image).Fault != imaging::TgaFault::NONE)
             state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(image.Pixels().data());
         benchmark::ClobberMemory();
@@ -154,8 +153,7 @@ BENCHMARK(BM_Decode)
 
 imaging::ImageBuffer DecodedSkin() {
     imaging::ImageBuffer image;
-    std::int32_t pos = 0;
-    imaging::DecodeTGA(SkinFile(32, false), pos, image);
+    imaging::DecodeTGA(SkinFile(32, false), image);
     return image;
 }
 

@@ -4,6 +4,7 @@
 // position inside the data, pixels the image type can give, and a failed
 // decode that changes nothing.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -155,8 +156,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     imaging::ImageBuffer image;
     FillSentinel(image);
-    std::int32_t pos = START_POS;
-    const bool decoded = woundmap::s_DecodeTGA(FILE_NAME, data, pos, image);
+    pak::ByteBuffer loaded;
+    loaded.Data = pak::AllocateZeroedBlock(size);
+    Require(loaded.Data != nullptr, "the input's bytes");
+    std::copy(data.begin(), data.end(), loaded.Data.get());
+    loaded.Size = static_cast<std::uint32_t>(size);
+    loaded.Pos = START_POS;
+    const bool decoded = woundmap::s_DecodeTGA(FILE_NAME, loaded, image);
+    const std::int32_t pos = loaded.Pos;
 
     bool accepted = false;
     const std::string header_message = HeaderVerdict(data, accepted);

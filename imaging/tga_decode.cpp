@@ -1,7 +1,5 @@
 #include "imaging/tga_decode.h"
 
-#include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "imaging/byte_cursor.h"
@@ -42,26 +40,18 @@ TgaFault DecodeBody(const TgaHeader& header, ByteCursor& in, ImageBuffer& image)
     return ReadTgaPixels(header, palette, in, image) ? TgaFault::NONE : TgaFault::TRUNCATED;
 }
 
-// The read position is a 32-bit signed field of the loaded buffer; no caller
-// reads it after a decode, so a position beyond its range is held at the top.
-std::int32_t ToBufferPosition(std::size_t position) {
-    constexpr std::size_t kTop = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::min(position, kTop));
-}
-
 }  // namespace
 
-TgaFault DecodeTGA(std::span<const std::uint8_t> data, std::int32_t& pos, ImageBuffer& image) {
+TgaDecoding DecodeTGA(std::span<const std::uint8_t> data, ImageBuffer& image) {
     const TgaHeaderVerdict verdict = CheckTgaHeader(data);
     if (verdict.fault != TgaFault::NONE)
-        return verdict.fault;
+        return {verdict.fault};
     ByteCursor in(data, TGA_HEADER_SIZE);
     ImageBuffer decoded;  // the image is replaced only once decoding has succeeded
     if (const TgaFault fault = DecodeBody(verdict.header, in, decoded); fault != TgaFault::NONE)
-        return fault;
+        return {fault};
     image = std::move(decoded);
-    pos = ToBufferPosition(in.Position());
-    return TgaFault::NONE;
+    return {TgaFault::NONE, in.Position()};
 }
 
 }  // namespace imaging

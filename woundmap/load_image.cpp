@@ -1,5 +1,8 @@
 #include "woundmap/load_image.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "imaging/tga_decode.h"
@@ -29,11 +32,17 @@ bool s_LoadFileChunk(const std::string& file_name, const std::string& member_nam
     return s_LoadFileChunk(file_name, member_name, buffer, nullptr);
 }
 
-bool s_DecodeTGA(const std::string& name, std::span<const std::uint8_t> data, std::int32_t& pos,
-                 imaging::ImageBuffer& image) {
-    const imaging::TgaFault fault = imaging::DecodeTGA(data, pos, image);
-    s_SayDecodeProblem(name, fault);
-    return fault == imaging::TgaFault::NONE;
+bool s_DecodeTGA(const std::string& name, pak::ByteBuffer& data, imaging::ImageBuffer& image) {
+    const imaging::TgaDecoding decoded =
+        imaging::DecodeTGA(std::span<const std::uint8_t>(data.Data.get(), data.Size), image);
+    s_SayDecodeProblem(name, decoded.Fault);
+    if (decoded.Fault != imaging::TgaFault::NONE)
+        return false;
+    // Pos is a 32-bit signed field; no caller reads it after a decode, so a
+    // position beyond its range is held at the top.
+    constexpr std::size_t kTop = std::numeric_limits<std::int32_t>::max();
+    data.Pos = static_cast<std::int32_t>(std::min(decoded.End, kTop));
+    return true;
 }
 
 bool s_LoadImage(bool from_archive, const std::string& name, imaging::ImageBuffer& image) {
@@ -45,8 +54,7 @@ bool s_LoadImage(bool from_archive, const std::string& name, imaging::ImageBuffe
         from_archive ? LoadMemberBytes(name, loaded) : s_LoadFileChunk(name, "", loaded, &shown);
     if (!have_bytes)
         return false;
-    const bool decoded = s_DecodeTGA(
-        shown, std::span<const std::uint8_t>(loaded.Data.get(), loaded.Size), loaded.Pos, image);
+    const bool decoded = s_DecodeTGA(shown, loaded, image);
     pak::s_FreeBuffer(loaded);
     return decoded;
 }

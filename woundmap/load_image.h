@@ -22,10 +22,11 @@ bool s_LoadFileChunk(const std::string& file_name, const std::string& member_nam
 bool s_LoadFileChunk(const std::string& file_name, const std::string& member_name,
                      pak::ByteBuffer& buffer, std::string* found);
 
-// imaging::DecodeTGA, with the problem printed as one line that names the
-// image: `name` is the file or member the bytes came from.
-bool s_DecodeTGA(const std::string& name, std::span<const std::uint8_t> data, std::int32_t& pos,
-                 imaging::ImageBuffer& image);
+// imaging::DecodeTGA on the loaded bytes, with the problem printed as one
+// line that names the image: `name` is the file or member the bytes came
+// from. On success data.Pos stands just after the last byte consumed; on
+// failure the image and data are left as they were.
+bool s_DecodeTGA(const std::string& name, pak::ByteBuffer& data, imaging::ImageBuffer& image);
 
 // `from_archive`: `name` is a member of the resource archive (found as
 // s_FindResourceArchive says), otherwise a file.

@@ -99,11 +99,11 @@ TEST(SaveTGA, ReadsBackAsTheSameOpaqueImage) {
                                        0x7F0A0B0C, 0x010D0E0F, 0xFE101112});
     const Bytes file = imaging::EncodeTGA(image);
     ImageBuffer decoded;
-    std::int32_t pos = 0;
-    ASSERT_EQ(imaging::DecodeTGA(file, pos, decoded), imaging::TgaFault::NONE);
+    const imaging::TgaDecoding decoding = imaging::DecodeTGA(file, decoded);
+    ASSERT_EQ(decoding.Fault, imaging::TgaFault::NONE);
     EXPECT_EQ(PixelsOf(decoded), (Pixels{0xFF010203, 0xFF040506, 0xFF070809,  //
                                          0xFF0A0B0C, 0xFF0D0E0F, 0xFF101112}));
-    EXPECT_EQ(pos, static_cast<std::int32_t>(file.size()));
+    EXPECT_EQ(decoding.End, file.size());
 }
 
 struct FailureCase {

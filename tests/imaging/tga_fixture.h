@@ -48,18 +48,19 @@ struct DecodeResult {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     Pixels pixels;
-    std::int32_t pos = 0;
-    std::string console;  // with colour changes marked; the decoder prints nothing
+    std::int32_t pos = 0;  // where the decoding ended; 0 after a failure
+    std::string console;   // with colour changes marked; the decoder prints nothing
 };
 
-// Decodes into an image that already holds MarkedImage's pixels, with the
-// read position at 0 as the loader leaves it.
+// Decodes into an image that already holds MarkedImage's pixels.
 inline DecodeResult Decode(const Bytes& file) {
     common::ScreenConsole screen;
     common::ScopedConsole guard(screen);
     imaging::ImageBuffer image = MarkedImage();
     DecodeResult result;
-    result.fault = imaging::DecodeTGA(file, result.pos, image);
+    const imaging::TgaDecoding decoded = imaging::DecodeTGA(file, image);
+    result.fault = decoded.Fault;
+    result.pos = static_cast<std::int32_t>(decoded.End);
     result.ok = result.fault == imaging::TgaFault::NONE;
     result.width = image.Width();
     result.height = image.Height();

@@ -32,8 +32,7 @@ int main(int argc, char** argv) {
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
     imaging::ImageBuffer image;
-    std::int32_t pos = 0;
-    if (imaging::DecodeTGA(bytes, pos, image) != imaging::TgaFault::NONE)
+    if (imaging::DecodeTGA(bytes, image).Fault != imaging::TgaFault::NONE)
         return 1;
     const auto width = static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10));
     const auto height = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,28 @@ struct DecodeCase {
     std::string console;
 };
 
+// The bytes as the loader hands them over, with the read position at `pos`.
+pak::ByteBuffer Loaded(const Bytes& file, std::int32_t pos) {
+    pak::ByteBuffer buffer;
+    buffer.Data = pak::AllocateZeroedBlock(file.size());
+    std::copy(file.begin(), file.end(), buffer.Data.get());
+    buffer.Size = static_cast<std::uint32_t>(file.size());
+    buffer.Pos = pos;
+    return buffer;
+}
+
+TEST(DecodeTgaMessages, DecodedFileIsSilentAndLeavesPosAfterItsLastByte) {
+    const Bytes file = TrueColor(3, 2, kPicture, 32);
+    common::ScreenConsole screen;
+    common::ScopedConsole installed(screen);
+    imaging::ImageBuffer image = MarkedImage();
+    pak::ByteBuffer loaded = Loaded(file, 0);
+    EXPECT_TRUE(woundmap::s_DecodeTGA("x.tga", loaded, image));
+    EXPECT_EQ(loaded.Pos, static_cast<std::int32_t>(file.size()));
+    EXPECT_EQ(Pixels(image.Pixels().begin(), image.Pixels().end()), kPicture);
+    EXPECT_EQ(screen.Transcript(), "");
+}
+
 TEST(DecodeTgaMessages, EachRefusalPrintsItsLine) {
     const DecodeCase cases[] = {
         {"colour map type 2", 1, 2, "s_DecodeTGA: 'x.tga': Unsupported ColorMapType\n"},
@@ -155,10 +178,10 @@ TEST(DecodeTgaMessages, EachRefusalPrintsItsLine) {
         common::ScreenConsole screen;
         common::ScopedConsole installed(screen);
         imaging::ImageBuffer image = MarkedImage();
-        std::int32_t pos = 5;
-        EXPECT_FALSE(woundmap::s_DecodeTGA("x.tga", file, pos, image));
+        pak::ByteBuffer loaded = Loaded(file, 5);
+        EXPECT_FALSE(woundmap::s_DecodeTGA("x.tga", loaded, image));
         EXPECT_EQ(screen.Transcript(), c.console);
-        EXPECT_EQ(pos, 5);
+        EXPECT_EQ(loaded.Pos, 5);
         EXPECT_EQ(image.Pixels()[0], 0xDEADBEEF);
     }
 }
@@ -171,9 +194,10 @@ TEST(DecodeTgaMessages, ColorMapOfAnUnknownDepthAndAShortFile) {
     common::ScreenConsole screen;
     common::ScopedConsole installed(screen);
     imaging::ImageBuffer image = MarkedImage();
-    std::int32_t pos = 0;
-    EXPECT_FALSE(woundmap::s_DecodeTGA("models/a.tga", mapped, pos, image));
-    EXPECT_FALSE(woundmap::s_DecodeTGA("b.tga", short_file, pos, image));
+    pak::ByteBuffer loaded_mapped = Loaded(mapped, 0);
+    pak::ByteBuffer loaded_short = Loaded(short_file, 0);
+    EXPECT_FALSE(woundmap::s_DecodeTGA("models/a.tga", loaded_mapped, image));
+    EXPECT_FALSE(woundmap::s_DecodeTGA("b.tga", loaded_short, image));
     EXPECT_EQ(screen.Transcript(),
               "s_DecodeTGA: 'models/a.tga': Unsupported CMapDepth\n"
               "s_DecodeTGA: 'b.tga': Header truncated\n");
