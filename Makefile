@@ -53,6 +53,26 @@ sanitize:
 clean:
 	rm -rf build $(DEMO)
 
+.PHONY: test-windows package-windows windows
+
+# The Windows programs, cross-built with mingw-w64 (build/mingw/bin), painted
+# with the native build's data generator so that both ship the same bytes.
+windows:
+	cmake --preset release
+	cmake --build --preset release --target make_woundmap_data woundmap twinfold
+	cmake --preset mingw
+	cmake --build --preset mingw
+
+# The unit tests cross-built and run under wine, then the Windows programs
+# under wine against the native ones on the same skins and archives.
+test-windows: windows
+	cmake/run_under_wine.sh cmd /c exit </dev/null
+	ctest --preset mingw </dev/null
+
+# The Windows release: build/mingw/skintools-<version>-win64.zip.
+package-windows: windows
+	cd build/mingw && cpack -G ZIP
+
 .PHONY: fuzz check
 
 # Each libFuzzer target for FUZZ_SECONDS (default 60) under AddressSanitizer

@@ -43,14 +43,14 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
                   static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
-            std::fprintf(stderr, "make_woundmap_data: cannot write %s\n", partial.c_str());
+            std::fprintf(stderr, "make_woundmap_data: cannot write %s\n", partial.string().c_str());
             return false;
         }
     }
     std::error_code error;
     std::filesystem::rename(partial, path, error);
     if (error) {
-        std::fprintf(stderr, "make_woundmap_data: cannot rename %s: %s\n", partial.c_str(),
+        std::fprintf(stderr, "make_woundmap_data: cannot rename %s: %s\n", partial.string().c_str(),
                      error.message().c_str());
         return false;
     }

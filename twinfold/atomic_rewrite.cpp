@@ -54,8 +54,7 @@ ReplaceResult Failed(int error) {
 
 }  // namespace
 
-ReplaceResult p_ReplaceFile(const HeldArchive& archive,
-                            const std::function<void(GatherWriter&)>& write) {
+ReplaceResult p_ReplaceFile(HeldArchive& archive, const std::function<void(GatherWriter&)>& write) {
     TempFile temp(archive.Folder());
     if (const int error = temp.Create(archive.NameInFolder()))
         return Failed(error);
@@ -68,6 +67,7 @@ ReplaceResult p_ReplaceFile(const HeldArchive& archive,
     // the old one.
     if (!archive.StillAsRead())
         return {ReplaceResult::Kind::CHANGED, 0};
+    archive.Close();
     if (const int error = archive.Folder().Replace(temp.Name(), archive.NameInFolder()))
         return Failed(error);
     temp.Keep();

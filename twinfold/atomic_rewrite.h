@@ -26,9 +26,9 @@ struct ReplaceResult {
 // Replaces the held archive with what `write` appends to the writer, unless
 // the archive's name no longer leads to the file that was read, unchanged,
 // once the new file is written. The new file keeps the old one's permission
-// bits (and its owner where the system allows). On anything but REPLACED
+// bits (and its owner where the system allows); the archive is closed just
+// before the rename. On anything but REPLACED
 // the temporary file is gone and the old file is untouched.
-ReplaceResult p_ReplaceFile(const HeldArchive& archive,
-                            const std::function<void(GatherWriter&)>& write);
+ReplaceResult p_ReplaceFile(HeldArchive& archive, const std::function<void(GatherWriter&)>& write);
 
 }  // namespace twinfold

@@ -2,7 +2,8 @@
 // The archive being folded, held from the first look at it to the last: the
 // name is resolved once, the folder it lies in and the file itself stay
 // open, and the file is locked against other cooperating programs for the
-// whole run. Before the new archive takes its place, StillAsRead() tells
+// whole run, up to the moment the new archive takes its name (Close()).
+// Before the new archive takes its place, StillAsRead() tells
 // whether the name still leads to the very file that was read, unchanged.
 
 #include <optional>
@@ -39,6 +40,10 @@ class HeldArchive {
     // True when the resolved name and the name in the folder both still lead
     // to the file that was opened, and it has the length and time it had.
     bool StillAsRead() const;
+    // Closes the file, and so ends the lock, just before the new archive
+    // takes the name: Windows replaces no file that is still open. The
+    // check of StillAsRead() has been made by then.
+    void Close() { file_.Close(); }
 
   private:
     HeldArchive(std::string path, platform::Folder folder, std::string name_in_folder,

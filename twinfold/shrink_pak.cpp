@@ -39,7 +39,7 @@ std::vector<std::uint32_t> Offsets(const std::vector<PakChunk>& chunks) {
     return offsets;
 }
 
-int Rewrite(const HeldArchive& archive, const ArchiveImage& image, const pak::PakHeader& header,
+int Rewrite(HeldArchive& archive, const ArchiveImage& image, const pak::PakHeader& header,
             const std::string& name, const FoldSummary& summary) {
     const ReplaceResult result = p_ReplaceFile(archive, [&](GatherWriter& out) {
         // Member bytes go from the archive file to the new one directly.
@@ -94,7 +94,7 @@ int ReportUnwritten(const HeldArchive& archive, const std::vector<PakChunk>& chu
 
 int Shrink(const std::string& name, ShrinkMode mode) {
     // Held, and locked, until the new archive is in place.
-    const std::optional<HeldArchive> archive = p_HoldArchive(name);
+    std::optional<HeldArchive> archive = p_HoldArchive(name);
     if (!archive)
         return common::EXIT_WORK_FAILED;
     std::optional<ArchiveImage> image = p_ReadArchive(*archive, name);

@@ -16,7 +16,7 @@ std::vector<std::string> s_InstalledArchiveFolders(const std::string& program_pa
     const std::filesystem::path program_folder = std::filesystem::path(program_path).parent_path();
     const std::filesystem::path data_folder =
         (program_folder / DATA_FOLDER_FROM_PROGRAM).lexically_normal();
-    return {program_folder.string(), data_folder.string()};
+    return {program_folder.generic_string(), data_folder.generic_string()};
 }
 
 std::optional<std::string> s_FindResourceArchive() {
@@ -25,7 +25,8 @@ std::optional<std::string> s_FindResourceArchive() {
         return here;
     const std::vector<std::string> folders = s_InstalledArchiveFolders(common::u_ExecutablePath());
     for (const std::string& folder : folders) {
-        const std::string name = (std::filesystem::path(folder) / RESOURCE_ARCHIVE).string();
+        const std::string name =
+            (std::filesystem::path(folder) / RESOURCE_ARCHIVE).generic_string();
         if (!common::u_ResolveFileName(name).empty())
             return name;
     }

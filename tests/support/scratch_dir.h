@@ -3,7 +3,6 @@
 // directory while it lives; and small file helpers.
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -26,11 +26,18 @@ class TempFolder {
     explicit TempFolder(
         const std::filesystem::path& parent = std::filesystem::temp_directory_path(),
         std::string_view stem = "skintools") {
-        std::string pattern = (parent / stem).string();
-        pattern += "-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+        // create_directory makes the folder only when the name is new, so a
+        // name another test run holds is never shared.
+        std::random_device random;
+        for (int attempt = 0; path_.empty(); ++attempt) {
+            if (attempt == 100)
+                throw std::runtime_error("no scratch folder could be made");
+            std::string name(stem);
+            name += '-';
+            name += std::to_string(random());
+            if (std::filesystem::create_directory(parent / name))
+                path_ = parent / name;
+        }
     }
     ~TempFolder() {
         std::error_code ignored;

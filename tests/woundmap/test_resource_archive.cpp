@@ -76,14 +76,15 @@ TEST_P(ResourceArchiveTest, TakesTheFirstPlaceThatHoldsOne) {
 
     if (c.found) {
         ASSERT_TRUE(found.has_value());
-        EXPECT_EQ(*found, (Folder(*c.found) / "woundmap.pak").string());
+        EXPECT_EQ(*found, (Folder(*c.found) / "woundmap.pak").generic_string());
         EXPECT_EQ(screen.Transcript(), "");
     } else {
         EXPECT_FALSE(found.has_value());
         EXPECT_EQ(
             screen.Transcript(),
             Cat({"s_FindResourceArchive: 'woundmap.pak' not found in the current folder, in '",
-                 program_folder_.string(), "' or in '", data_folder_.string(), "'\n"}));
+                 program_folder_.generic_string(), "' or in '", data_folder_.generic_string(),
+                 "'\n"}));
     }
 }
 
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ResourceArchiveTest, AFolderOfThatNameIsNoArchive) {
     fs::create_directory("woundmap.pak");
     WriteFile((data_folder_ / "woundmap.pak").string(), PakFile({}));
-    EXPECT_EQ(woundmap::s_FindResourceArchive(), (data_folder_ / "woundmap.pak").string());
+    EXPECT_EQ(woundmap::s_FindResourceArchive(), (data_folder_ / "woundmap.pak").generic_string());
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#!/bin/sh
+# Runs a Windows program under wine in a wine prefix of the build's own
+# (WINEPREFIX, default: a folder beside this build's cache), set up once on
+# first use. Wine's own diagnostics are kept out of the program's output.
+set -e
+: "${WINEPREFIX:=${SKINTOOLS_WINEPREFIX:-$HOME/.skintools-wine}}"
+export WINEPREFIX
+export WINEDEBUG=-all
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    # Two builds starting at once must not both set the prefix up.
+    flock "$WINEPREFIX/.setup.lock" sh -c \
+        '[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1'
+fi
+exec wine "$@"

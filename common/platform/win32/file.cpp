@@ -1,0 +1,211 @@
+#include "common/platform/file.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "common/platform/win32/file_handle.h"
+#include "common/platform/win32/system_error.h"
+#include "common/platform/win32/wide_text.h"
+
+namespace platform {
+namespace {
+
+// One ReadFile or WriteFile call moves at most this much (a DWORD count).
+constexpr std::size_t MAX_CALL = std::size_t{1} << 30;
+// Attributes a replacement keeps; read-only is left out, as a read-only
+// file is never replaced, and the rest belongs to the file system.
+constexpr DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+BY_HANDLE_FILE_INFORMATION InformationOf(HANDLE handle, bool& ok) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    ok = GetFileInformationByHandle(handle, &info) != 0;
+    return info;
+}
+
+// Gives the file the attributes of `attributes` that a replacement keeps.
+// The ACL is the one the folder gives new files; it is not copied.
+int SetKeptAttributes(HANDLE file, DWORD attributes) {
+    FILE_BASIC_INFO basic{};
+    // Times of 0 leave the new file's own; attributes of 0 would too, so an
+    // ordinary file is marked NORMAL.
+    const DWORD kept = attributes & KEPT_ATTRIBUTES;
+    basic.FileAttributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic))
+        return LastError();
+    return 0;
+}
+
+}  // namespace
+
+int File::Handle::Close() {
+    if (handle == INVALID_HANDLE_VALUE)
+        return 0;
+    const BOOL closed = CloseHandle(std::exchange(handle, INVALID_HANDLE_VALUE));
+    return closed ? 0 : LastError();
+}
+
+File::File(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+File::File(File&&) noexcept = default;
+File& File::operator=(File&&) noexcept = default;
+File::~File() = default;
+
+int File::OpenForRead(const std::string& path, std::optional<File>& file) {
+    // Others may read the file while we do, but not change, rename or
+    // delete it: a file another program is writing is refused at once.
+    const HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return LastError();
+    file.emplace(File(std::make_unique<Handle>(handle)));
+    return 0;
+}
+
+int File::CreateOrTruncate(const std::string& path, std::optional<File>& file) {
+    const HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return LastError();
+    file.emplace(File(std::make_unique<Handle>(handle)));
+    return 0;
+}
+
+int File::CreateTemporaryBeside(const std::string& target, const std::string& tag,
+                                std::optional<File>& file, std::string& path) {
+    const std::string folder_name = FolderOf(target);
+    std::optional<Folder> folder;
+    if (const int error = Folder::Open(folder_name, folder))
+        return error;
+    std::string name;
+    if (const int error =
+            folder->CreateTemporary(target.substr(folder_name.size()), tag, file, name))
+        return error;
+    path = folder_name + name;
+    return 0;
+}
+
+bool File::IsOrdinary() const {
+    if (GetFileType(handle_->handle) != FILE_TYPE_DISK)
+        return false;
+    bool ok = false;
+    const BY_HANDLE_FILE_INFORMATION info = InformationOf(handle_->handle, ok);
+    return ok && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::uint64_t File::Length() const {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle_->handle, &size))
+        return 0;
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+FileVersion File::Version() const {
+    bool ok = false;
+    const BY_HANDLE_FILE_INFORMATION info = InformationOf(handle_->handle, ok);
+    if (!ok)
+        return {};
+    const ULARGE_INTEGER written{
+        {info.ftLastWriteTime.dwLowDateTime, info.ftLastWriteTime.dwHighDateTime}};
+    return {std::uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow,
+            static_cast<std::int64_t>(written.QuadPart)};
+}
+
+FileIdentity File::Identity() const {
+    bool ok = false;
+    const BY_HANDLE_FILE_INFORMATION info = InformationOf(handle_->handle, ok);
+    if (!ok)
+        return {};
+    return {info.dwVolumeSerialNumber,
+            std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+}
+
+ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> destination) const {
+    ReadResult result;
+    while (result.bytes < destination.size()) {
+        const std::uint64_t at = offset + result.bytes;
+        OVERLAPPED position{};
+        position.Offset = static_cast<DWORD>(at);
+        position.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const auto want = static_cast<DWORD>(std::min(destination.size() - result.bytes, MAX_CALL));
+        DWORD got = 0;
+        if (!ReadFile(handle_->handle, destination.data() + result.bytes, want, &got, &position)) {
+            if (GetLastError() == ERROR_HANDLE_EOF)
+                break;
+            result.error = LastError();
+            return result;
+        }
+        if (got == 0)
+            break;  // the end of the file
+        result.bytes += got;
+    }
+    return result;
+}
+
+int File::Write(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const auto want = static_cast<DWORD>(std::min(bytes.size(), MAX_CALL));
+        DWORD written = 0;
+        if (!WriteFile(handle_->handle, bytes.data(), want, &written, nullptr))
+            return LastError();
+        // A file that takes nothing and reports no error: give up rather
+        // than spin.
+        if (written == 0)
+            return WIN32_ERROR_BASE + ERROR_DISK_FULL;
+        bytes = bytes.subspan(written);
+    }
+    return 0;
+}
+
+int File::WriteGathered(std::span<const std::span<const std::uint8_t>> pieces) {
+    for (const std::span<const std::uint8_t> piece : pieces)
+        if (const int error = Write(piece))
+            return error;
+    return 0;
+}
+
+void File::StartWriteBack(std::uint64_t, std::uint64_t) {
+    // Windows writes back on its own; FlushFileBuffers waits for the rest.
+}
+
+int File::Sync() {
+    return FlushFileBuffers(handle_->handle) ? 0 : LastError();
+}
+
+int File::CopyAttributesOf(const std::string& original) {
+    const DWORD attributes = GetFileAttributesW(SystemPath(original).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return LastError();
+    return SetKeptAttributes(handle_->handle, attributes);
+}
+
+int File::CopyAttributesFrom(const File& original) {
+    bool ok = false;
+    const BY_HANDLE_FILE_INFORMATION info = InformationOf(original.handle_->handle, ok);
+    if (!ok)
+        return LastError();
+    return SetKeptAttributes(handle_->handle, info.dwFileAttributes);
+}
+
+int File::SetDefaultPermissions() {
+    // A new file already has the permissions (the ACL) its folder gives new
+    // files, and CreateFileW made it an ordinary one.
+    return 0;
+}
+
+int File::TryLock() {
+    // A lock on Windows also keeps other programs from reading the locked
+    // bytes, not only from locking them.
+    OVERLAPPED whole{};
+    if (!LockFileEx(handle_->handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                    MAXDWORD, MAXDWORD, &whole))
+        return LastError();
+    return 0;
+}
+
+int File::Close() {
+    return handle_ ? handle_->Close() : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,153 @@
+#include "common/platform/folder.h"
+
+#include <windows.h>
+
+#include <cerrno>
+#include <random>
+#include <string_view>
+
+#include "common/platform/win32/file_handle.h"
+#include "common/platform/win32/system_error.h"
+#include "common/platform/win32/wide_text.h"
+
+namespace platform {
+namespace {
+
+// Names tried before a temporary file is given up: each is taken only when
+// another process holds a file of that name already.
+constexpr int TEMPORARY_TRIES = 100;
+constexpr std::string_view NAME_LETTERS = "abcdefghijklmnopqrstuvwxyz0123456789";
+// A name component may hold 255 UTF-16 units; a UTF-8 text of 255 bytes
+// never needs more.
+constexpr std::size_t NAME_LIMIT = 255;
+
+// Cuts a UTF-8 text to at most `bytes` bytes without splitting a character.
+std::string CutUtf8(const std::string& text, std::size_t bytes) {
+    if (text.size() <= bytes)
+        return text;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+        --bytes;
+    return text.substr(0, bytes);
+}
+
+// "." + target + tag + six random letters, the target's name shortened when
+// the whole would pass the file system's limit. Letters of one case only:
+// the names of a folder are told apart without regard to case.
+std::string TemporaryName(const std::string& target, const std::string& tag,
+                          std::mt19937_64& random) {
+    constexpr std::size_t RANDOM_LETTERS = 6;
+    const std::size_t fixed = 1 + tag.size() + RANDOM_LETTERS;
+    std::string name = ".";
+    name += CutUtf8(target, fixed < NAME_LIMIT ? NAME_LIMIT - fixed : 0);
+    name += tag;
+    for (std::size_t i = 0; i < RANDOM_LETTERS; ++i)
+        name += NAME_LETTERS[random() % NAME_LETTERS.size()];
+    return name;
+}
+
+// Opens a name without following it should it be a link.
+HANDLE OpenName(const std::string& path, DWORD access, DWORD share, DWORD flags) {
+    return CreateFileW(SystemPath(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                       flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+bool IsReparsePoint(HANDLE handle) {
+    FILE_BASIC_INFO basic{};
+    return GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) &&
+           (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+}  // namespace
+
+Folder::Folder(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+Folder::Folder(Folder&&) noexcept = default;
+Folder& Folder::operator=(Folder&&) noexcept = default;
+Folder::~Folder() = default;
+
+int Folder::Open(const std::string& path, std::optional<Folder>& folder) {
+    // Others may look in the folder and change its files, but not rename or
+    // remove the folder itself while it is held.
+    const HANDLE handle = CreateFileW(SystemPath(path.empty() ? "." : path).c_str(),
+                                      FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return LastError();
+    std::string prefix = path;
+    if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\')
+        prefix += '/';
+    folder.emplace(Folder(std::make_unique<Handle>(handle, std::move(prefix))));
+    return 0;
+}
+
+int Folder::OpenForRead(const std::string& name, std::optional<File>& file) const {
+    // Others may read the file while we do, but neither write, rename nor
+    // delete it. Asking for leave to delete it as well makes the open fail
+    // at once, with a sharing violation, when another program has it open
+    // in a way that would block its replacement at the end; a file the user
+    // may not delete (read-only) is opened without that leave.
+    const std::string path = handle_->prefix + name;
+    HANDLE handle = OpenName(path, GENERIC_READ | DELETE, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL);
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+        handle = OpenName(path, GENERIC_READ, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL);
+    if (handle == INVALID_HANDLE_VALUE)
+        return LastError();
+    std::optional<File> opened(File(std::make_unique<File::Handle>(handle)));
+    if (IsReparsePoint(handle))
+        return WIN32_ERROR_BASE + ERROR_CANT_ACCESS_FILE;  // a link, never followed
+    file = std::move(opened);
+    return 0;
+}
+
+int Folder::CreateTemporary(const std::string& target, const std::string& tag,
+                            std::optional<File>& file, std::string& name) const {
+    std::random_device seed;
+    std::mt19937_64 random((std::uint64_t{seed()} << 32) ^ seed() ^
+                           std::uint64_t{GetCurrentProcessId()});
+    for (int attempt = 0; attempt < TEMPORARY_TRIES; ++attempt) {
+        const std::string candidate = TemporaryName(target, tag, random);
+        // CREATE_NEW fails when the name exists: the file is ours alone.
+        const HANDLE handle = CreateFileW(SystemPath(handle_->prefix + candidate).c_str(),
+                                          GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            name = candidate;
+            file.emplace(File(std::make_unique<File::Handle>(handle)));
+            return 0;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            return LastError();
+    }
+    return WIN32_ERROR_BASE + ERROR_FILE_EXISTS;
+}
+
+std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
+    const HANDLE handle =
+        OpenName(handle_->prefix + name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                 FILE_FLAG_BACKUP_SEMANTICS);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!ok)
+        return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
+}
+
+int Folder::Replace(const std::string& from, const std::string& to) const {
+    // Not ReplaceFileW: when it fails half-way it can leave neither file
+    // under the target's name. WRITE_THROUGH returns only once the move is
+    // on the disk. A target another program still has open is not replaced.
+    if (!MoveFileExW(SystemPath(handle_->prefix + from).c_str(),
+                     SystemPath(handle_->prefix + to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return LastError();
+    return 0;
+}
+
+bool Folder::Remove(const std::string& name) const {
+    return DeleteFileW(SystemPath(handle_->prefix + name).c_str()) != 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "common/platform/process_arguments.h"
+
+#include <shellapi.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "common/platform/win32/wide_text.h"
+
+namespace platform {
+namespace {
+
+struct LocalFreer {
+    void operator()(wchar_t** block) const { LocalFree(block); }
+};
+
+std::vector<std::string> AsGiven(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc && argv != nullptr; ++i)
+        args.emplace_back(argv[i] ? argv[i] : "");
+    return args;
+}
+
+}  // namespace
+
+std::vector<std::string> ProcessArguments(int argc, const char* const* argv) {
+    // `main` gets its arguments in the ANSI code page, where a name in
+    // another script is lost. The process's own arguments are read again,
+    // in UTF-16, from the command line; any other list is taken as given.
+    if (argv != __argv)
+        return AsGiven(argc, argv);
+    int count = 0;
+    const std::unique_ptr<wchar_t*, LocalFreer> wide(CommandLineToArgvW(GetCommandLineW(), &count));
+    if (!wide || count != argc)
+        return AsGiven(argc, argv);
+    std::vector<std::string> args;
+    for (int i = 0; i < count; ++i)
+        args.push_back(Utf8FromWide(wide.get()[i]));
+    return args;
+}
+
+}  // namespace platform

@@ -1,0 +1,170 @@
+"""The Windows programs under wine against the native ones: the same skins
+and archives in two scratch folders, one run each, and the files they leave
+compared byte for byte. Console lines end in CR LF on Windows and in LF on
+POSIX; the texts are otherwise the same."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from skin_files import make_pak  # noqa: E402
+
+ARGS = None
+SKIN_FILES = ["head_sample.tga", "body_sample.tga", "legs_sample.tga"]
+OUTPUTS = [f"{part}_sample{level}.tga" for part in ("head", "body", "legs")
+           for level in ("p1", "p2")]
+
+
+def native(name):
+    return os.path.join(ARGS.native, "bin", name)
+
+
+def windows(name):
+    return os.path.join(ARGS.bin, name + ".exe")
+
+
+def folder_bytes(folder):
+    """Every file of a folder by name, with its bytes."""
+    contents = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as f:
+            contents[name] = f.read()
+    return contents
+
+
+class AgainstNativeTest(unittest.TestCase):
+    def setUp(self):
+        self.native_dir = tempfile.mkdtemp(prefix="skintools-native-")
+        self.windows_dir = tempfile.mkdtemp(prefix="skintools-wine-")
+
+    def tearDown(self):
+        for folder in (self.native_dir, self.windows_dir):
+            for root, _, _ in os.walk(folder):
+                os.chmod(root, 0o755)
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def put(self, name, data, mode=0o644):
+        for folder in (self.native_dir, self.windows_dir):
+            path = os.path.join(folder, name)
+            with open(path, "wb") as f:
+                f.write(data)
+            os.chmod(path, mode)
+
+    def run_native(self, program, *args):
+        result = subprocess.run([native(program), *args], cwd=self.native_dir,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, timeout=120)
+        return result.returncode, result.stdout
+
+    def run_windows(self, program, *args):
+        result = subprocess.run([ARGS.wine, windows(program), *args], cwd=self.windows_dir,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, timeout=120)
+        return result.returncode, result.stdout
+
+    def held(self, name, mode):
+        """hold_open.exe holding `name` of the Windows folder, once it says so."""
+        holder = subprocess.Popen([ARGS.wine, os.path.join(ARGS.bin, "hold_open.exe"), name, mode],
+                                  cwd=self.windows_dir, stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.assertEqual(holder.stdout.readline().strip(), b"held")
+        return holder
+
+    def release(self, holder):
+        holder.stdin.close()
+        self.assertEqual(holder.wait(timeout=60), 0)
+        holder.stdout.close()
+
+    def assert_same_runs(self, native_run, windows_run):
+        status, output = windows_run
+        self.assertEqual((status, output.replace(b"\r\n", b"\n")), native_run)
+        self.assertNotIn(b"\n", output.replace(b"\r\n", b""), "a line end without its CR")
+
+    def test_build_ships_the_native_data(self):
+        for name in ["woundmap.pak"]:
+            with open(native(name), "rb") as a, open(os.path.join(ARGS.bin, name), "rb") as b:
+                self.assertEqual(a.read(), b.read(), name)
+        data = os.path.join(os.path.dirname(ARGS.bin), "data")
+        for name in SKIN_FILES:
+            with open(os.path.join(ARGS.native, "data", name), "rb") as a, \
+                    open(os.path.join(data, name), "rb") as b:
+                self.assertEqual(a.read(), b.read(), name)
+
+    def test_demo_writes_the_native_outputs(self):
+        for name in SKIN_FILES:
+            with open(os.path.join(ARGS.native, "data", name), "rb") as f:
+                self.put(name, f.read())
+        with open(native("woundmap.pak"), "rb") as f:
+            self.put("woundmap.pak", f.read())
+        native_run = self.run_native("woundmap", "-Suffix", "sample", "-Model", "thug")
+        windows_run = self.run_windows("woundmap", "-Suffix", "SAMPLE", "-Model", "Thug")
+        self.assertEqual(native_run[0], 0, native_run[1])
+        self.assert_same_runs(native_run, windows_run)
+        native_files = folder_bytes(self.native_dir)
+        self.assertEqual(folder_bytes(self.windows_dir), native_files)
+        self.assertTrue(set(OUTPUTS) <= set(native_files))
+
+    def test_fold_of_duplicates_is_the_native_fold(self):
+        members = [("maps/a.bsp", b"A" * 5000), ("maps/b.bsp", b"B" * 300),
+                   ("maps/a2.bsp", b"A" * 5000), ("sound/x.wav", b""),
+                   ("maps/b2.bsp", b"B" * 300), ("sound/y.wav", b"")]
+        self.put("pak0.pak", make_pak(members))
+        native_run = self.run_native("twinfold", "-Source", "pak0.pak")
+        windows_run = self.run_windows("twinfold", "-Source", "PAK0.PAK")
+        self.assertEqual(native_run[0], 0, native_run[1])
+        self.assert_same_runs(native_run, windows_run)
+        self.assertEqual(folder_bytes(self.windows_dir), folder_bytes(self.native_dir))
+
+    def test_read_only_archive_is_refused_as_natively(self):
+        archive = make_pak([("a", b"same"), ("b", b"same")])
+        self.put("ro.pak", archive, mode=0o444)
+        native_run = self.run_native("twinfold", "-Source", "ro.pak")
+        windows_run = self.run_windows("twinfold", "-Source", "ro.pak")
+        self.assertNotEqual(native_run[0], 0)
+        self.assert_same_runs(native_run, windows_run)
+        self.assertEqual(folder_bytes(self.windows_dir), {"ro.pak": archive})
+
+    def test_archive_another_program_has_open_is_refused_at_once(self):
+        archive = make_pak([("a", b"same"), ("b", b"same")])
+        self.put("busy.pak", archive)
+        holder = self.held("busy.pak", "read")
+        status, output = self.run_windows("twinfold", "-Source", "busy.pak")
+        self.release(holder)
+        self.assertEqual(status, 1)
+        # The reason is the system's own text for a sharing violation, whose
+        # wording differs between Windows and wine.
+        last_line = output.split(b"\r\n")[-2]
+        self.assertTrue(last_line.startswith(b"p_ShrinkPAK: cannot read 'busy.pak': "), output)
+        self.assertRegex(last_line, rb"(?i)shar|used by another process")
+        self.assertNotIn(b"Comparing", output)
+        self.assertEqual(folder_bytes(self.windows_dir), {"busy.pak": archive})
+
+    def test_failed_replace_leaves_the_old_archive_and_no_temporary_file(self):
+        archive = make_pak([("a", b"same"), ("b", b"same")])
+        self.put("open.pak", archive)
+        # Shared for renames and deletes, so the fold goes ahead; still open
+        # when the new archive would take its name.
+        holder = self.held("open.pak", "read-delete")
+        status, output = self.run_windows("twinfold", "-Source", "open.pak")
+        self.release(holder)
+        self.assertEqual(status, 1)
+        self.assertIn(b"Comparing 2files...\r\np_ShrinkPAK: cannot write 'open.pak': ", output)
+        self.assertNotIn(b"Chunk[", output)
+        self.assertEqual(folder_bytes(self.windows_dir), {"open.pak": archive})
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--native", required=True)
+    parser.add_argument("--wine", required=True)
+    ARGS, rest = parser.parse_known_args()
+    ARGS.bin = os.path.abspath(ARGS.bin)
+    ARGS.native = os.path.abspath(ARGS.native)
+    ARGS.wine = os.path.abspath(ARGS.wine)
+    unittest.main(argv=[sys.argv[0]] + rest)
