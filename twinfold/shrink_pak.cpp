@@ -93,7 +93,7 @@ int ReportUnwritten(const HeldArchive& archive, const std::vector<PakChunk>& chu
 }
 
 int Shrink(const std::string& name, ShrinkMode mode) {
-    // Held, and locked, until the new archive is in place.
+    // Held, and locked, until the new archive takes its name.
     std::optional<HeldArchive> archive = p_HoldArchive(name);
     if (!archive)
         return common::EXIT_WORK_FAILED;
