@@ -28,7 +28,7 @@ bool IsFolder(const std::string& path) {
 std::string ResolvePart(const std::string& folder, const std::string& part,
                         bool (*fits)(const std::string&)) {
     if (fits(folder + part))
-        return folder + part;
+        return folder + platform::StoredSpelling(folder, part);
     std::string found;
     for (const std::string& entry : platform::ListFolder(folder)) {
         if (!u_EqualFolded(part, entry) || !fits(folder + entry))

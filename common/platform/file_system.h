@@ -35,6 +35,11 @@ std::optional<std::string> ResolveLinks(const std::string& path, int& error);
 // The names in a folder ("" is the current one), without "." and "..";
 // nothing when the folder cannot be read.
 std::vector<std::string> ListFolder(const std::string& folder);
+// How the folder `folder` ("" is the current one) spells its entry `name`.
+// Where the file system ignores letter case, `name` finds the entry however
+// it is spelled, and the stored spelling is the one to show; elsewhere, or
+// when there is no such entry, `name` itself.
+std::string StoredSpelling(const std::string& folder, const std::string& name);
 // The current folder with "/" separators; empty when it cannot be had.
 std::string CurrentFolder();
 // The full name of the running program; empty when it cannot be had.

@@ -93,6 +93,11 @@ std::vector<std::string> ListFolder(const std::string& folder) {
     return names;
 }
 
+std::string StoredSpelling(const std::string&, const std::string& name) {
+    // An entry is found only under its own spelling.
+    return name;
+}
+
 std::string CurrentFolder() {
     std::string buffer(256, '\0');
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {

@@ -177,6 +177,18 @@ std::vector<std::string> ListFolder(const std::string& folder) {
     return names;
 }
 
+std::string StoredSpelling(const std::string& folder, const std::string& name) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileExW(SystemPath(folder + name).c_str(), FindExInfoBasic,
+                                           &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return name;
+    FindClose(search);
+    // The search answers with the last part of the name only.
+    const std::size_t last_part = name.find_last_of("/\\:") + 1;
+    return name.substr(0, last_part) + Utf8FromWide(found.cFileName);
+}
+
 std::string CurrentFolder() {
     const DWORD length = GetCurrentDirectoryW(0, nullptr);
     if (length == 0)

@@ -1,7 +1,8 @@
 #include "common/platform/process_arguments.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, on which it builds.
+#include <shellapi.h>
 
 #include <cstdlib>
 #include <memory>
