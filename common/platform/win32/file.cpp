@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "common/platform/win32/file_handle.h"
 #include "common/platform/win32/system_error.h"
@@ -162,6 +163,30 @@ int File::WriteGathered(std::span<const std::span<const std::uint8_t>> pieces) {
     for (const std::span<const std::uint8_t> piece : pieces)
         if (const int error = Write(piece))
             return error;
+    return 0;
+}
+
+int File::CopyFrom(const File& source, std::uint64_t offset, std::uint64_t length,
+                   std::uint64_t& copied) {
+    // Windows copies between open files only as whole files, so the bytes
+    // go through a buffer of this process.
+    constexpr std::size_t BUFFER = 1 << 20;
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(length, BUFFER)));
+    copied = 0;
+    while (copied < length) {
+        const auto want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(length - copied, BUFFER));
+        const ReadResult read = source.ReadAt(offset + copied, std::span(buffer).first(want));
+        if (read.bytes > 0)
+            if (const int error = Write(std::span(buffer).first(read.bytes)))
+                return error;
+        copied += read.bytes;
+        if (read.error != 0)
+            return read.error;
+        if (read.bytes < want)
+            return 0;  // the source ended first
+    }
     return 0;
 }
 

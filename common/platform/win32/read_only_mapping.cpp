@@ -40,6 +40,10 @@ std::unique_ptr<ReadOnlyMapping> ReadOnlyMapping::Map(const File& file, std::uin
 
 ReadOnlyMapping::~ReadOnlyMapping() = default;
 
+void ReadOnlyMapping::Release() const {
+    // The bytes are this process's own copy; there is nothing to read again.
+}
+
 bool ReadOnlyMapping::LostPages() const {
     return false;
 }
