@@ -154,13 +154,20 @@ def prompt(name):
     return f'"{name}" already exists, replace? [Yes/No/Always]'
 
 
-class WoundmapPromptTest(harness.ScratchTestCase):
+class SkinFolderTestCase(harness.ScratchTestCase):
+    """A scratch folder holding the skin "red" and its archive."""
 
     def setUp(self):
         super().setUp()
         for prefix in SIZES:
             self.write(f"{prefix}red.tga", base_file(prefix))
         self.write("woundmap.pak", archive())
+
+
+class WoundmapPromptTest(SkinFolderTestCase):
+
+    def setUp(self):
+        super().setUp()
         self.old = b"an old damaged skin"
         for name in ("head_redp1.tga", "body_redp1.tga", "legs_redp2.tga"):
             self.write(name, self.old)
@@ -222,14 +229,8 @@ class WoundmapPromptTest(harness.ScratchTestCase):
             self.assertNotEqual(self.read(name), self.old, name)
 
 
-class WoundmapStopTest(harness.ScratchTestCase):
-    """Ctrl-Z at the question, under a shell's job control."""
-
-    def setUp(self):
-        super().setUp()
-        for prefix in SIZES:
-            self.write(f"{prefix}red.tga", base_file(prefix))
-        self.write("woundmap.pak", archive())
+class WoundmapStopTest(SkinFolderTestCase):
+    """Ctrl-Z while a key is awaited, under a shell's job control."""
 
     def read_report(self, report, timeout=20):
         line = b""
