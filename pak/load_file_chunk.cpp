@@ -57,8 +57,10 @@ PakProblem LoadWholeFile(const std::string& file_name, const std::string& path,
     return {};
 }
 
-PakProblem LoadMember(const std::string& file_name, const std::string& path,
-                      const std::string& member_name, ByteBuffer& buffer) {
+}  // namespace
+
+PakProblem LoadFoundMember(const std::string& file_name, const std::string& path,
+                           const std::string& member_name, ByteBuffer& buffer) {
     PakProblem problem;
     const std::optional<PakArchive> archive = PakArchive::OpenFound(file_name, path, problem);
     if (!archive)
@@ -84,8 +86,6 @@ PakProblem LoadMember(const std::string& file_name, const std::string& path,
     return {};
 }
 
-}  // namespace
-
 PakProblem LoadFileChunk(const std::string& file_name, const std::string& member_name,
                          ByteBuffer& buffer, std::string* found) {
     // Both modes search for the file first, so that a missing archive and a
@@ -98,7 +98,7 @@ PakProblem LoadFileChunk(const std::string& file_name, const std::string& member
             *found = path;
         return LoadWholeFile(file_name, path, buffer);
     }
-    return LoadMember(file_name, path, member_name, buffer);
+    return LoadFoundMember(file_name, path, member_name, buffer);
 }
 
 }  // namespace pak

@@ -20,4 +20,10 @@ namespace pak {
 PakProblem LoadFileChunk(const std::string& file_name, const std::string& member_name,
                          ByteBuffer& buffer, std::string* found = nullptr);
 
+// As LoadFileChunk for one member of an archive its caller has already
+// found at `path`, so that the name is not looked up a second time;
+// `file_name` names the archive in problems.
+PakProblem LoadFoundMember(const std::string& file_name, const std::string& path,
+                           const std::string& member_name, ByteBuffer& buffer);
+
 }  // namespace pak

@@ -14,8 +14,13 @@ namespace woundmap {
 namespace {
 
 bool LoadMemberBytes(const std::string& member_name, pak::ByteBuffer& loaded) {
-    const std::optional<std::string> archive = s_FindResourceArchive();
-    return archive && s_LoadFileChunk(*archive, member_name, loaded);
+    const std::optional<ResourceArchive> archive = s_FindResourceArchive();
+    if (!archive)
+        return false;
+    const pak::PakProblem problem =
+        pak::LoadFoundMember(archive->Name, archive->Path, member_name, loaded);
+    s_SayLoadProblem(problem);
+    return !problem.IsProblem();
 }
 
 }  // namespace

@@ -19,17 +19,25 @@ std::vector<std::string> s_InstalledArchiveFolders(const std::string& program_pa
     return {program_folder.generic_string(), data_folder.generic_string()};
 }
 
-std::optional<std::string> s_FindResourceArchive() {
-    const std::string here(RESOURCE_ARCHIVE);
-    if (!common::u_ResolveFileName(here).empty())
+namespace {
+
+std::optional<ResourceArchive> Found(const std::string& name) {
+    std::string path = common::u_ResolveFileName(name);
+    if (path.empty())
+        return std::nullopt;
+    return ResourceArchive{name, std::move(path)};
+}
+
+}  // namespace
+
+std::optional<ResourceArchive> s_FindResourceArchive() {
+    if (std::optional<ResourceArchive> here = Found(std::string(RESOURCE_ARCHIVE)))
         return here;
     const std::vector<std::string> folders = s_InstalledArchiveFolders(common::u_ExecutablePath());
-    for (const std::string& folder : folders) {
-        const std::string name =
-            (std::filesystem::path(folder) / RESOURCE_ARCHIVE).generic_string();
-        if (!common::u_ResolveFileName(name).empty())
-            return name;
-    }
+    for (const std::string& folder : folders)
+        if (std::optional<ResourceArchive> there =
+                Found((std::filesystem::path(folder) / RESOURCE_ARCHIVE).generic_string()))
+            return there;
     s_SayNoResourceArchive(folders);
     return std::nullopt;
 }

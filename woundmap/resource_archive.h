@@ -13,8 +13,13 @@ namespace woundmap {
 // at `program_path`; none when the program's path is unknown (empty).
 std::vector<std::string> s_InstalledArchiveFolders(const std::string& program_path);
 
-// The name to open the resource archive by, or none when there is no archive
-// in any of the places; then one line names the places looked.
-std::optional<std::string> s_FindResourceArchive();
+struct ResourceArchive {
+    std::string Name;  // as the messages name it: "woundmap.pak" here, else with its folder
+    std::string Path;  // the file found, whose name may differ in letter case
+};
+
+// The resource archive, or none when there is no archive in any of the
+// places; then one line names the places looked.
+std::optional<ResourceArchive> s_FindResourceArchive();
 
 }  // namespace woundmap

@@ -72,11 +72,13 @@ TEST_P(ResourceArchiveTest, TakesTheFirstPlaceThatHoldsOne) {
     common::ScreenConsole screen;
     common::ScopedConsole installed(screen);
 
-    const std::optional<std::string> found = woundmap::s_FindResourceArchive();
+    const std::optional<woundmap::ResourceArchive> found = woundmap::s_FindResourceArchive();
 
     if (c.found) {
         ASSERT_TRUE(found.has_value());
-        EXPECT_EQ(*found, (Folder(*c.found) / "woundmap.pak").generic_string());
+        EXPECT_EQ(found->Name, (Folder(*c.found) / "woundmap.pak").generic_string());
+        EXPECT_TRUE(fs::is_regular_file(found->Path)) << found->Path;
+        EXPECT_EQ(fs::path(found->Path).parent_path(), fs::path(found->Name).parent_path());
         EXPECT_EQ(screen.Transcript(), "");
     } else {
         EXPECT_FALSE(found.has_value());
@@ -119,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ResourceArchiveTest, AFolderOfThatNameIsNoArchive) {
     fs::create_directory("woundmap.pak");
     WriteFile((data_folder_ / "woundmap.pak").string(), PakFile({}));
-    EXPECT_EQ(woundmap::s_FindResourceArchive(), (data_folder_ / "woundmap.pak").generic_string());
+    const std::optional<woundmap::ResourceArchive> found = woundmap::s_FindResourceArchive();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->Name, (data_folder_ / "woundmap.pak").generic_string());
 }
 
 }  // namespace
