@@ -59,7 +59,7 @@ clean:
 # with the native build's data generator so that both ship the same bytes.
 windows:
 	cmake --preset release
-	cmake --build --preset release --target make_woundmap_data woundmap twinfold
+	cmake --build --preset release --target woundmap_data woundmap twinfold
 	cmake --preset mingw
 	cmake --build --preset mingw
 
