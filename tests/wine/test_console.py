@@ -1,0 +1,91 @@
+"""woundmap.exe in a console under wine, driven through a pseudo-terminal
+(wine gives a program started on a terminal a console of its own): the
+replace question is asked and answered with single keys read from the
+console, keys that type no character are no answer, and the rule of the
+banner is the box-drawing line whatever the code page."""
+
+import argparse
+import os
+import pty
+import select
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+ARGS = None
+RULE = "\u2500".encode()
+
+
+class ConsoleTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="skintools-wine-console-")
+        data = os.path.join(ARGS.native, "data")
+        for part in ("head", "body", "legs"):
+            shutil.copy(os.path.join(data, f"{part}_sample.tga"), self.dir)
+        shutil.copy(os.path.join(ARGS.native, "bin", "woundmap.pak"), self.dir)
+        # An old output that is no image of the run: replaced or kept whole.
+        with open(os.path.join(self.dir, "head_samplep1.tga"), "wb") as f:
+            f.write(b"old bytes")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def run_in_console(self, keys):
+        """Runs woundmap.exe on a terminal; sends each key once the question
+        is on the screen; returns everything shown and the exit status."""
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.chdir(self.dir)
+            os.execv(ARGS.wine, [ARGS.wine, os.path.join(ARGS.bin, "woundmap.exe"),
+                                 "-Suffix", "sample", "-Model", "thug"])
+        shown = b""
+        deadline = time.time() + 120
+        while time.time() < deadline:
+            ready, _, _ = select.select([fd], [], [], 0.2)
+            if ready:
+                try:
+                    data = os.read(fd, 4096)
+                except OSError:
+                    break
+                if not data:
+                    break
+                shown += data
+            if keys and b"[Yes/No/Always]" in shown:
+                time.sleep(0.5)
+                os.write(fd, keys.pop(0))
+        _, status = os.waitpid(pid, 0)
+        os.close(fd)
+        return shown, os.waitstatus_to_exitcode(status)
+
+    def old_output(self):
+        with open(os.path.join(self.dir, "head_samplep1.tga"), "rb") as f:
+            return f.read()
+
+    def test_no_keeps_the_old_file_and_an_arrow_key_is_no_answer(self):
+        shown, status = self.run_in_console([b"\x1b[A", b"n"])
+        self.assertEqual(status, 0, shown)
+        self.assertIn(b'"head_samplep1.tga" already exists, replace? [Yes/No/Always]', shown)
+        self.assertNotIn(b"Wrote 'head_samplep1.tga'", shown)
+        self.assertIn(b"Wrote 'head_samplep2.tga'", shown)
+        self.assertEqual(self.old_output(), b"old bytes")
+        self.assertIn(RULE * 10, shown)
+
+    def test_yes_replaces_the_old_file(self):
+        shown, status = self.run_in_console([b"Y"])
+        self.assertEqual(status, 0, shown)
+        self.assertIn(b"Wrote 'head_samplep1.tga'", shown)
+        self.assertTrue(self.old_output().startswith(b"\0\0\x02"))
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--native", required=True)
+    parser.add_argument("--wine", required=True)
+    ARGS, rest = parser.parse_known_args()
+    ARGS.bin = os.path.abspath(ARGS.bin)
+    ARGS.native = os.path.abspath(ARGS.native)
+    ARGS.wine = os.path.abspath(ARGS.wine)
+    unittest.main(argv=[sys.argv[0]] + rest)
