@@ -1,7 +1,11 @@
 #include "woundmap/generate.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "common/choice_prompt.h"
 #include "common/exit_status.h"
@@ -9,11 +13,13 @@
 #include "common/replace_flags.h"
 #include "imaging/blend.h"
 #include "imaging/image_buffer.h"
-#include "imaging/resample.h"
 #include "imaging/tga_encode.h"
+#include "imaging/whole_file_writer.h"
 #include "woundmap/load_image.h"
 #include "woundmap/messages.h"
 #include "woundmap/skin_names.h"
+#include "woundmap/skins_ahead.h"
+#include "woundmap/template_fit.h"
 
 namespace woundmap {
 namespace {
@@ -46,27 +52,28 @@ ImageSize SizeOf(const imaging::ImageBuffer& image) {
     return {image.Width(), image.Height()};
 }
 
-bool SameSize(const imaging::ImageBuffer& a, const imaging::ImageBuffer& b) {
-    return a.Width() == b.Width() && a.Height() == b.Height();
-}
+// How the level's skin came about, for the lines before it is written.
+struct LevelMade {
+    std::string template_name;
+    ImageSize template_size;
+    Fitting fitting;
+};
 
-// How the template came to be laid over the base.
-enum class Fitting { SAME_SIZE, SCALED, MISMATCHED, NO_MEMORY };
-
-// With -Fit, a template of another size is scaled to the base's size.
-Fitting FitTemplate(const SkinRun& run, WorkingImages& images) {
-    if (SameSize(images.damage, images.base))
-        return Fitting::SAME_SIZE;
-    if (!run.job.FitTemplates)
-        return Fitting::MISMATCHED;
-    if (!imaging::s_ResampleImage(images.damage, images.damage, images.base.Width(),
-                                  images.base.Height()))
-        return Fitting::NO_MEMORY;
-    return Fitting::SCALED;
-}
-
-Outcome WriteOutput(const std::string& output_name, const imaging::ImageBuffer& image) {
-    if (const int error = imaging::s_SaveTGA(output_name, image); error != 0) {
+// Asks before an old output is replaced, says how the template was fitted,
+// then has `write` put the file under the output's name (0 or the error).
+Outcome OfferOutput(SkinRun& run, const BodyPart& part, int level, const LevelMade& made,
+                    const imaging::ImageBuffer& base,
+                    const std::function<int(const std::string&)>& write) {
+    const std::string output_name = OutputName(part.prefix, *run.job.SkinSuffix, level);
+    if (!common::u_ConfirmReplace(output_name, &run.replace_flags, common::REPLACE_ALWAYS))
+        return Outcome::KEPT;
+    // The blend refuses a template of another size, so the output is the
+    // bare base; the user is told before it is written.
+    if (made.fitting == Fitting::MISMATCHED)
+        s_SaySizeMismatch(made.template_name, made.template_size, part.base_name, SizeOf(base));
+    if (made.fitting == Fitting::SCALED)
+        s_SayScaled(made.template_name, made.template_size, SizeOf(base));
+    if (const int error = write(output_name); error != 0) {
         s_SayCannotWrite(output_name, error);
         return Outcome::FAILED;
     }
@@ -74,32 +81,51 @@ Outcome WriteOutput(const std::string& output_name, const imaging::ImageBuffer& 
     return Outcome::WRITTEN;
 }
 
-Outcome MakeLevel(SkinRun& run, const BodyPart& part, int level, WorkingImages& images) {
-    const std::string template_name = TemplateName(*run.job.ModelName, part.prefix, level);
-    if (!s_LoadImage(true, template_name, images.damage))
+Outcome MakeLevel(SkinRun& run, const BodyPart& part, int level, const imaging::ImageBuffer& base,
+                  WorkingImages& images) {
+    LevelMade made{TemplateName(*run.job.ModelName, part.prefix, level), {}, Fitting::SAME_SIZE};
+    if (!s_LoadImage(true, made.template_name, images.damage))
         return Outcome::FAILED;
-    const ImageSize template_size = SizeOf(images.damage);
-    const Fitting fitting = FitTemplate(run, images);
-    if (fitting == Fitting::NO_MEMORY) {
-        s_SayCannotScale(template_name);
+    made.template_size = SizeOf(images.damage);
+    made.fitting = s_FitTemplate(run.job.FitTemplates, base, images.damage);
+    if (made.fitting == Fitting::NO_MEMORY) {
+        s_SayCannotScale(made.template_name);
         return Outcome::FAILED;
     }
-    if (!imaging::s_CopyImage(images.base, images.work)) {
+    if (!imaging::s_CopyImage(base, images.work)) {
         s_SayCopyFailed();
         return Outcome::FAILED;
     }
     imaging::s_BlendImage(images.work, images.damage, 0, 0);
+    return OfferOutput(run, part, level, made, base, [&](const std::string& output_name) {
+        return imaging::s_SaveTGA(output_name, images.work);
+    });
+}
 
-    const std::string output_name = OutputName(part.prefix, *run.job.SkinSuffix, level);
-    if (!common::u_ConfirmReplace(output_name, &run.replace_flags, common::REPLACE_ALWAYS))
-        return Outcome::KEPT;
-    // The blend refuses a template of another size, so the output is the
-    // bare base; the user is told before it is written.
-    if (fitting == Fitting::MISMATCHED)
-        s_SaySizeMismatch(template_name, template_size, part.base_name, SizeOf(images.base));
-    if (fitting == Fitting::SCALED)
-        s_SayScaled(template_name, template_size, SizeOf(images.base));
-    return WriteOutput(output_name, images.work);
+// The same steps for a skin made ahead, whose file is ready to be written.
+Outcome OfferMadeAhead(SkinRun& run, const BodyPart& part, int level, SkinMadeAhead& skin,
+                       const imaging::ImageBuffer& base) {
+    const LevelMade made{TemplateName(*run.job.ModelName, part.prefix, level),
+                         {skin.template_width, skin.template_height},
+                         skin.fitting};
+    const Outcome outcome =
+        OfferOutput(run, part, level, made, base, [&](const std::string& output_name) {
+            return imaging::WriteWholeFile(output_name, skin.file, nullptr);
+        });
+    std::vector<std::uint8_t>().swap(skin.file);
+    return outcome;
+}
+
+// The workers that make the skins ahead, when the run is large enough and
+// threads can be had; none otherwise, and the run makes every skin itself.
+void StartMakingAhead(const SkinJob& job, std::optional<SkinsAhead>& ahead) {
+    if (!s_WorthMakingAhead(job))
+        return;
+    try {
+        ahead.emplace(job);
+    } catch (const std::system_error&) {
+        ahead.reset();
+    }
 }
 
 }  // namespace
@@ -108,17 +134,29 @@ int s_GenerateSkins(const SkinJob& job) {
     const common::FileSizeSignalIgnored file_size_limit_is_an_error;
     SkinRun run{job, job.ReplaceFlags};
     WorkingImages images;
+    std::optional<SkinsAhead> ahead;
+    StartMakingAhead(job, ahead);
     bool any_failed = false;
-    for (const std::string_view prefix : BODY_PART_PREFIXES) {
-        const BodyPart part{prefix, BaseImageName(prefix, *job.SkinSuffix)};
+    for (std::size_t p = 0; p < BODY_PART_PREFIXES.size(); ++p) {
+        const BodyPart part{BODY_PART_PREFIXES[p],
+                            BaseImageName(BODY_PART_PREFIXES[p], *job.SkinSuffix)};
+        const imaging::ImageBuffer* base = ahead ? ahead->Base(p) : nullptr;
+        const bool made_ahead = base != nullptr;
         // Without its base neither output of the part can be made.
-        if (!s_LoadImage(false, part.base_name, images.base)) {
-            any_failed = true;
-            continue;
-        }
-        for (int level = FIRST_DAMAGE_LEVEL; level <= LAST_DAMAGE_LEVEL; ++level)
-            if (MakeLevel(run, part, level, images) == Outcome::FAILED)
+        if (!made_ahead) {
+            if (!s_LoadImage(false, part.base_name, images.base)) {
                 any_failed = true;
+                continue;
+            }
+            base = &images.base;
+        }
+        for (int level = FIRST_DAMAGE_LEVEL; level <= LAST_DAMAGE_LEVEL; ++level) {
+            SkinMadeAhead* skin = made_ahead ? ahead->Skin(p, level) : nullptr;
+            const Outcome outcome = skin ? OfferMadeAhead(run, part, level, *skin, *base)
+                                         : MakeLevel(run, part, level, *base, images);
+            if (outcome == Outcome::FAILED)
+                any_failed = true;
+        }
     }
     return any_failed ? common::EXIT_WORK_FAILED : common::EXIT_OK;
 }

@@ -64,4 +64,20 @@ bool s_LoadImage(bool from_archive, const std::string& name, imaging::ImageBuffe
     return decoded;
 }
 
+bool LoadImageQuietly(bool from_archive, const std::string& name, imaging::ImageBuffer& image) {
+    pak::ByteBuffer loaded;
+    std::optional<ResourceArchive> archive;
+    if (from_archive && !(archive = FindResourceArchiveQuietly()))
+        return false;
+    const pak::PakProblem problem =
+        from_archive ? pak::LoadFoundMember(archive->Name, archive->Path, name, loaded)
+                     : pak::LoadFileChunk(name, "", loaded, nullptr);
+    if (problem.IsProblem())
+        return false;
+    const imaging::TgaDecoding decoded =
+        imaging::DecodeTGA(std::span<const std::uint8_t>(loaded.Data.get(), loaded.Size), image);
+    pak::s_FreeBuffer(loaded);
+    return decoded.Fault == imaging::TgaFault::NONE;
+}
+
 }  // namespace woundmap

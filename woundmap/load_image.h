@@ -35,4 +35,7 @@ bool s_DecodeTGA(const std::string& name, pak::ByteBuffer& data, imaging::ImageB
 // the file afresh and releases the loaded bytes before it returns.
 bool s_LoadImage(bool from_archive, const std::string& name, imaging::ImageBuffer& image);
 
+// As s_LoadImage, but prints nothing: false, whatever the problem.
+bool LoadImageQuietly(bool from_archive, const std::string& name, imaging::ImageBuffer& image);
+
 }  // namespace woundmap

@@ -30,15 +30,20 @@ std::optional<ResourceArchive> Found(const std::string& name) {
 
 }  // namespace
 
-std::optional<ResourceArchive> s_FindResourceArchive() {
+std::optional<ResourceArchive> FindResourceArchiveQuietly() {
     if (std::optional<ResourceArchive> here = Found(std::string(RESOURCE_ARCHIVE)))
         return here;
-    const std::vector<std::string> folders = s_InstalledArchiveFolders(common::u_ExecutablePath());
-    for (const std::string& folder : folders)
+    for (const std::string& folder : s_InstalledArchiveFolders(common::u_ExecutablePath()))
         if (std::optional<ResourceArchive> there =
                 Found((std::filesystem::path(folder) / RESOURCE_ARCHIVE).generic_string()))
             return there;
-    s_SayNoResourceArchive(folders);
+    return std::nullopt;
+}
+
+std::optional<ResourceArchive> s_FindResourceArchive() {
+    if (std::optional<ResourceArchive> found = FindResourceArchiveQuietly())
+        return found;
+    s_SayNoResourceArchive(s_InstalledArchiveFolders(common::u_ExecutablePath()));
     return std::nullopt;
 }
 

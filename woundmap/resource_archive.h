@@ -22,4 +22,7 @@ struct ResourceArchive {
 // places; then one line names the places looked.
 std::optional<ResourceArchive> s_FindResourceArchive();
 
+// As s_FindResourceArchive, but prints nothing.
+std::optional<ResourceArchive> FindResourceArchiveQuietly();
+
 }  // namespace woundmap

@@ -1,0 +1,113 @@
+#include "woundmap/skins_ahead.h"
+
+#include <new>
+#include <string>
+
+#include "common/files.h"
+#include "common/platform/file.h"
+#include "imaging/blend.h"
+#include "imaging/tga_encode.h"
+#include "woundmap/load_image.h"
+
+namespace woundmap {
+namespace {
+
+std::size_t LevelIndex(int level) {
+    return static_cast<std::size_t>(level - FIRST_DAMAGE_LEVEL);
+}
+
+// The template laid over a copy of the base, encoded: false when any step
+// would have printed a problem.
+bool MakeQuietly(const SkinJob& job, std::string_view prefix, int level,
+                 const imaging::ImageBuffer& base, SkinMadeAhead& skin) {
+    imaging::ImageBuffer damage;
+    if (!LoadImageQuietly(true, TemplateName(*job.ModelName, prefix, level), damage))
+        return false;
+    skin.template_width = damage.Width();
+    skin.template_height = damage.Height();
+    skin.fitting = s_FitTemplate(job.FitTemplates, base, damage);
+    if (skin.fitting == Fitting::NO_MEMORY)
+        return false;
+    imaging::ImageBuffer work;
+    if (!imaging::s_CopyImage(base, work))
+        return false;
+    imaging::s_BlendImage(work, damage, 0, 0);
+    imaging::s_FreeImage(damage);
+    try {
+        skin.file = imaging::EncodeTGA(work);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool s_WorthMakingAhead(const SkinJob& job) {
+    const std::string path =
+        common::u_ResolveFileName(BaseImageName(BODY_PART_PREFIXES[0], *job.SkinSuffix));
+    if (path.empty())
+        return false;
+    std::optional<platform::File> file;
+    return platform::File::OpenForRead(path, file) == 0 &&
+           file->Length() >= SKINS_AHEAD_MIN_BASE_BYTES;
+}
+
+SkinsAhead::SkinsAhead(const SkinJob& job) : job_(job) {
+    for (Part& part : parts_) {
+        part.base_ready = part.base_done.get_future().share();
+        for (std::size_t k = 0; k < LEVELS; ++k)
+            part.skin_ready[k] = part.skin_done[k].get_future();
+    }
+    // Per part: one worker loads the base and makes the first level, one
+    // more makes each further level once the base is there.
+    for (std::size_t p = 0; p < PARTS; ++p) {
+        workers_.emplace_back([this, p] {
+            LoadBase(p);
+            MakeSkin(p, FIRST_DAMAGE_LEVEL);
+        });
+        for (int level = FIRST_DAMAGE_LEVEL + 1; level <= LAST_DAMAGE_LEVEL; ++level)
+            workers_.emplace_back([this, p, level] {
+                parts_[p].base_ready.wait();
+                MakeSkin(p, level);
+            });
+    }
+}
+
+void SkinsAhead::LoadBase(std::size_t p) {
+    Part& part = parts_[p];
+    try {
+        part.have_base = LoadImageQuietly(
+            false, BaseImageName(BODY_PART_PREFIXES[p], *job_.SkinSuffix), part.base);
+    } catch (const std::bad_alloc&) {
+        part.have_base = false;
+    }
+    part.base_done.set_value();
+}
+
+void SkinsAhead::MakeSkin(std::size_t p, int level) {
+    Part& part = parts_[p];
+    const std::size_t k = LevelIndex(level);
+    try {
+        part.have_skin[k] = part.have_base && MakeQuietly(job_, BODY_PART_PREFIXES[p], level,
+                                                          part.base, part.skins[k]);
+    } catch (const std::bad_alloc&) {
+        part.have_skin[k] = false;
+    }
+    part.skin_done[k].set_value();
+}
+
+const imaging::ImageBuffer* SkinsAhead::Base(std::size_t p) {
+    parts_[p].base_ready.wait();
+    return parts_[p].have_base ? &parts_[p].base : nullptr;
+}
+
+SkinMadeAhead* SkinsAhead::Skin(std::size_t p, int level) {
+    Part& part = parts_[p];
+    const std::size_t k = LevelIndex(level);
+    if (part.skin_ready[k].valid())
+        part.skin_ready[k].get();
+    return part.have_skin[k] ? &part.skins[k] : nullptr;
+}
+
+}  // namespace woundmap
