@@ -6,6 +6,9 @@ set -e
 : "${WINEPREFIX:=${SKINTOOLS_WINEPREFIX:-$HOME/.skintools-wine}}"
 export WINEPREFIX
 export WINEDEBUG=-all
+# Names and arguments pass between Linux and wine as UTF-8 only in a UTF-8
+# locale.
+export LC_ALL=C.UTF-8
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     # Two builds starting at once must not both set the prefix up.

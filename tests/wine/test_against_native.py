@@ -109,6 +109,18 @@ class AgainstNativeTest(unittest.TestCase):
         self.assertEqual(folder_bytes(self.windows_dir), native_files)
         self.assertTrue(set(OUTPUTS) <= set(native_files))
 
+    def test_names_in_another_script_are_found_and_written(self):
+        for part in ("head", "body", "legs"):
+            with open(os.path.join(ARGS.native, "data", f"{part}_sample.tga"), "rb") as f:
+                self.put(f"{part}_r\u00f6d.tga", f.read())
+        with open(native("woundmap.pak"), "rb") as f:
+            self.put("woundmap.pak", f.read())
+        native_run = self.run_native("woundmap", "-Suffix", "r\u00f6d", "-Model", "thug")
+        windows_run = self.run_windows("woundmap", "-Suffix", "r\u00f6d", "-Model", "thug")
+        self.assertIn("Wrote 'legs_r\u00f6dp2.tga'".encode(), native_run[1])
+        self.assert_same_runs(native_run, windows_run)
+        self.assertEqual(folder_bytes(self.windows_dir), folder_bytes(self.native_dir))
+
     def test_fold_of_duplicates_is_the_native_fold(self):
         members = [("maps/a.bsp", b"A" * 5000), ("maps/b.bsp", b"B" * 300),
                    ("maps/a2.bsp", b"A" * 5000), ("sound/x.wav", b""),
