@@ -96,6 +96,9 @@ std::optional<ArchiveImage> p_ReadArchive(const HeldArchive& archive, const std:
     try {
         image.budget = std::make_unique<ReadBudget>(*image.mapping);
         BuildChunkTable(image);
+        // The directory is in the table now; its pages (64 bytes a member)
+        // need not stay.
+        image.mapping->Release();
     } catch (const std::bad_alloc&) {
         p_SayOutOfMemory(name);
         return std::nullopt;

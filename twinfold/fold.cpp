@@ -38,15 +38,18 @@ void ForEachRunOfEqualKeys(const std::vector<Keyed>& sorted, std::vector<Index>&
 
 class OwnerSearch {
   public:
-    OwnerSearch(std::span<const MemberBytes> members, MemberHash hash)
-        : members_(members), hash_(hash), owners_(members.size()) {
+    // Searches among the members that `subset` lists (in directory order);
+    // the owners it gives are positions in `subset`.
+    OwnerSearch(std::span<const MemberBytes> members, std::span<const Index> subset,
+                MemberHash hash)
+        : members_(members), subset_(subset), hash_(hash), owners_(subset.size()) {
         std::iota(owners_.begin(), owners_.end(), Index{0});
     }
 
     std::vector<Index> Run() {
-        std::vector<Keyed> by_size(members_.size());
-        for (Index i = 0; i < members_.size(); ++i)
-            by_size[i] = {members_[i].size, i};
+        std::vector<Keyed> by_size(subset_.size());
+        for (Index i = 0; i < subset_.size(); ++i)
+            by_size[i] = {Member(i).size, i};
         std::sort(by_size.begin(), by_size.end());
         std::vector<Index> run;
         ForEachRunOfEqualKeys(by_size, run,
@@ -55,15 +58,13 @@ class OwnerSearch {
     }
 
   private:
-    bool Equal(Index a, Index b) const {
-        return p_CompareMemberBytes(members_[a], members_[b]) == 0;
-    }
+    bool Equal(Index a, Index b) const { return p_CompareMemberBytes(Member(a), Member(b)) == 0; }
 
     void FoldSameSize(const std::vector<Index>& same_size) {
         std::vector<Keyed> by_hash;
         by_hash.reserve(same_size.size());
         for (Index i : same_size)
-            by_hash.push_back({hash_(members_[i]), i});
+            by_hash.push_back({hash_(Member(i)), i});
         std::sort(by_hash.begin(), by_hash.end());
         std::vector<Index> run;
         ForEachRunOfEqualKeys(by_hash, run,
@@ -81,7 +82,7 @@ class OwnerSearch {
             return;
         }
         std::stable_sort(run.begin(), run.end(), [this](Index a, Index b) {
-            return p_CompareMemberBytes(members_[a], members_[b]) < 0;
+            return p_CompareMemberBytes(Member(a), Member(b)) < 0;
         });
         Index owner = run.front();
         for (std::size_t k = 0; k < run.size(); ++k) {
@@ -91,7 +92,10 @@ class OwnerSearch {
         }
     }
 
+    const MemberBytes& Member(Index k) const { return members_[subset_[k]]; }
+
     std::span<const MemberBytes> members_;
+    std::span<const Index> subset_;
     MemberHash hash_;
     std::vector<Index> owners_;
 };
@@ -123,15 +127,12 @@ std::vector<std::uint32_t> p_FindOwners(std::span<const MemberBytes> members, Me
     // entries repeat one.
     const std::vector<Index> first = FirstNamingTheSameBytes(members);
     std::vector<Index> distinct;
-    std::vector<MemberBytes> distinct_bytes;
-    for (Index i = 0; i < members.size(); ++i) {
-        if (first[i] == i) {
+    distinct.reserve(members.size());
+    for (Index i = 0; i < members.size(); ++i)
+        if (first[i] == i)
             distinct.push_back(i);
-            distinct_bytes.push_back(members[i]);
-        }
-    }
     // `distinct` is in directory order, so the first of equal ones stays first.
-    const std::vector<Index> distinct_owners = OwnerSearch(distinct_bytes, hash).Run();
+    const std::vector<Index> distinct_owners = OwnerSearch(members, distinct, hash).Run();
     std::vector<Index> owners(members.size());
     for (std::size_t k = 0; k < distinct.size(); ++k)
         owners[distinct[k]] = distinct[distinct_owners[k]];
