@@ -148,7 +148,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+            // Only the medians come when the aggregates alone are reported.
+            const bool kept = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
+            if (run.error_occurred || !kept || run.iterations == 0)
                 continue;
             const std::string name = run.benchmark_name();
             Figures& figures = g_figures[name.substr(name.find('/') + 1, 5)];
@@ -173,11 +175,11 @@ void PrintSummary() {
         if (fold <= 0 || copy <= 0 || over <= 0)
             continue;
         std::printf(
-            "%s (medians of %zu): fold %.3f s; cp+sync %.3f s, ratio %.2f (target <= %.1f); "
+            "%s (medians): fold %.3f s; cp+sync %.3f s, ratio %.2f (target <= %.1f); "
             "cp+sync over a copy %.3f s, ratio %.2f; peak: fold %.0f MiB (limit %.0f MiB), cp "
             "and sync %.0f MiB\n",
-            archive, f.fold.size(), fold, copy, fold / copy, target, over, fold / over,
-            f.fold_peak_mib, PeakLimitMiB(f.members), f.copy_peak_mib);
+            archive, fold, copy, fold / copy, target, over, fold / over, f.fold_peak_mib,
+            PeakLimitMiB(f.members), f.copy_peak_mib);
     }
 }
 

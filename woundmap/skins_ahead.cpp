@@ -1,5 +1,6 @@
 #include "woundmap/skins_ahead.h"
 
+#include <functional>
 #include <new>
 #include <string>
 
@@ -17,12 +18,18 @@ std::size_t LevelIndex(int level) {
 }
 
 // The template laid over a copy of the base, encoded: false when any step
-// would have printed a problem.
+// would have printed a problem. The template is read while the base may
+// still be on its way; `base` waits for it (null when it could not be had).
 bool MakeQuietly(const SkinJob& job, std::string_view prefix, int level,
-                 const imaging::ImageBuffer& base, SkinMadeAhead& skin) {
+                 const std::function<const imaging::ImageBuffer*()>& wait_for_base,
+                 SkinMadeAhead& skin) {
     imaging::ImageBuffer damage;
     if (!LoadImageQuietly(true, TemplateName(*job.ModelName, prefix, level), damage))
         return false;
+    const imaging::ImageBuffer* waited = wait_for_base();
+    if (waited == nullptr)
+        return false;
+    const imaging::ImageBuffer& base = *waited;
     skin.template_width = damage.Width();
     skin.template_height = damage.Height();
     skin.fitting = s_FitTemplate(job.FitTemplates, base, damage);
@@ -59,18 +66,12 @@ SkinsAhead::SkinsAhead(const SkinJob& job) : job_(job) {
         for (std::size_t k = 0; k < LEVELS; ++k)
             part.skin_ready[k] = part.skin_done[k].get_future();
     }
-    // Per part: one worker loads the base and makes the first level, one
-    // more makes each further level once the base is there.
+    // Per part: one worker loads the base while one per level loads its
+    // template, then lays it over the base once that is there.
     for (std::size_t p = 0; p < PARTS; ++p) {
-        workers_.emplace_back([this, p] {
-            LoadBase(p);
-            MakeSkin(p, FIRST_DAMAGE_LEVEL);
-        });
-        for (int level = FIRST_DAMAGE_LEVEL + 1; level <= LAST_DAMAGE_LEVEL; ++level)
-            workers_.emplace_back([this, p, level] {
-                parts_[p].base_ready.wait();
-                MakeSkin(p, level);
-            });
+        workers_.emplace_back([this, p] { LoadBase(p); });
+        for (int level = FIRST_DAMAGE_LEVEL; level <= LAST_DAMAGE_LEVEL; ++level)
+            workers_.emplace_back([this, p, level] { MakeSkin(p, level); });
     }
 }
 
@@ -88,9 +89,13 @@ void SkinsAhead::LoadBase(std::size_t p) {
 void SkinsAhead::MakeSkin(std::size_t p, int level) {
     Part& part = parts_[p];
     const std::size_t k = LevelIndex(level);
+    const auto wait_for_base = [&part]() -> const imaging::ImageBuffer* {
+        part.base_ready.wait();
+        return part.have_base ? &part.base : nullptr;
+    };
     try {
-        part.have_skin[k] = part.have_base && MakeQuietly(job_, BODY_PART_PREFIXES[p], level,
-                                                          part.base, part.skins[k]);
+        part.have_skin[k] =
+            MakeQuietly(job_, BODY_PART_PREFIXES[p], level, wait_for_base, part.skins[k]);
     } catch (const std::bad_alloc&) {
         part.have_skin[k] = false;
     }
