@@ -9,6 +9,7 @@ import os
 import pty
 import select
 import shutil
+import signal
 import sys
 import tempfile
 import time
@@ -32,14 +33,16 @@ class ConsoleTest(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.dir, ignore_errors=True)
 
-    def run_in_console(self, keys):
-        """Runs woundmap.exe on a terminal; sends each key once the question
-        is on the screen; returns everything shown and the exit status."""
+    def run_in_console(self, keys, args=("-Suffix", "sample", "-Model", "thug"),
+                       waits_at=b"[Yes/No/Always]"):
+        """Runs woundmap.exe on a terminal; sends each key once `waits_at` is
+        on the screen; returns everything shown and the exit status."""
         pid, fd = pty.fork()
         if pid == 0:
             os.chdir(self.dir)
-            os.execv(ARGS.wine, [ARGS.wine, os.path.join(ARGS.bin, "woundmap.exe"),
-                                 "-Suffix", "sample", "-Model", "thug"])
+            # wine's console shows text attributes as xterm colours.
+            os.environ["TERM"] = "xterm"
+            os.execv(ARGS.wine, [ARGS.wine, os.path.join(ARGS.bin, "woundmap.exe"), *args])
         shown = b""
         deadline = time.time() + 120
         while time.time() < deadline:
@@ -52,9 +55,11 @@ class ConsoleTest(unittest.TestCase):
                 if not data:
                     break
                 shown += data
-            if keys and b"[Yes/No/Always]" in shown:
+            if keys and waits_at in shown:
                 time.sleep(0.5)
                 os.write(fd, keys.pop(0))
+        if time.time() >= deadline:
+            os.kill(pid, signal.SIGKILL)  # hung: the status then says so
         _, status = os.waitpid(pid, 0)
         os.close(fd)
         return shown, os.waitstatus_to_exitcode(status)
@@ -77,6 +82,18 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual(status, 0, shown)
         self.assertIn(b"Wrote 'head_samplep1.tga'", shown)
         self.assertTrue(self.old_output().startswith(b"\0\0\x02"))
+
+    def test_syntax_screen_is_drawn_in_the_console_colours(self):
+        # The screen waits for a key once it is drawn.
+        shown, status = self.run_in_console(
+            [b" "], args=(), waits_at=b"Scale templates to the size of the base image")
+        self.assertEqual(status, 255, shown)
+        self.assertIn(b"Syntax: WOUNDMAP.EXE [Commands]", shown)
+        # Colour 15 (bright white) is xterm's 97, colour 8 (dark grey) its 90,
+        # colour 7 the console's own.
+        self.assertRegex(shown, rb"\x1b\[97m-(\x1b\[\?25[hl])*S(\x1b\[\?25[hl])*\x1b\[mu")
+        self.assertIn(b"\x1b[90m <source>", shown)
+        self.assertIn(b"\x1b[97mSkin suffix (the part after the underscore)", shown)
 
 
 if __name__ == "__main__":
