@@ -1,0 +1,167 @@
+// The file layer every tool stands on, as both systems must keep it: files
+// made exclusively beside their target, replaced whole, told apart by
+// identity, locked against a second holder, and names past the classic
+// 260-character limit of Windows used like any other.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "common/platform/file.h"
+#include "common/platform/file_system.h"
+#include "common/platform/folder.h"
+#include "common/platform/system_error.h"
+#include "support/scratch_dir.h"
+
+namespace platform {
+namespace {
+
+using test_support::ReadFile;
+using test_support::WriteFile;
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Writes `text` as the file `path` through the layer; 0 or the error.
+int WriteThroughLayer(const std::string& path, const std::string& text) {
+    std::optional<File> file;
+    if (const int error = File::CreateOrTruncate(path, file))
+        return error;
+    if (const int error = file->Write(Bytes(text)))
+        return error;
+    return file->Close();
+}
+
+TEST(PlatformFilesTest, TemporaryFilesAreNewEachTimeAndReplaceTheirTargetWhole) {
+    const test_support::ScratchDir scratch;
+    WriteFile("a.pak", "old bytes\r\n\x1a tail");
+    std::set<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        std::optional<File> file;
+        std::string path;
+        ASSERT_EQ(File::CreateTemporaryBeside("a.pak", ".test-", file, path), 0);
+        EXPECT_TRUE(path.starts_with(".a.pak.test-")) << path;
+        names.insert(path);
+    }
+    EXPECT_EQ(names.size(), 3u);
+
+    std::optional<File> file;
+    std::string path;
+    ASSERT_EQ(File::CreateTemporaryBeside("a.pak", ".test-", file, path), 0);
+    // Raw bytes: no CR added before the LF, nothing stops at the 0x1A.
+    const std::string text = "new\n\x1a\r\nbytes";
+    ASSERT_EQ(file->Write(Bytes(text)), 0);
+    ASSERT_EQ(file->Sync(), 0);
+    ASSERT_EQ(file->Close(), 0);
+    ASSERT_EQ(ReplaceFile(path, "a.pak"), 0);
+    EXPECT_EQ(ReadFile("a.pak"), text);
+    EXPECT_FALSE(ReadFile(path));
+}
+
+TEST(PlatformFilesTest, StatusTellsFilesFoldersAndMissingNamesApart) {
+    const test_support::ScratchDir scratch;
+    WriteFile("file", "x");
+    std::filesystem::create_directory("folder");
+    EXPECT_EQ(StatusOf("file").kind, FileKind::ORDINARY);
+    EXPECT_FALSE(StatusOf("file").write_protected);
+    EXPECT_EQ(StatusOf("folder").kind, FileKind::FOLDER);
+    EXPECT_EQ(StatusOf("missing").kind, FileKind::MISSING);
+    EXPECT_FALSE(IsLink("file"));
+    EXPECT_FALSE(IsLink("missing"));
+}
+
+TEST(PlatformFilesTest, IdentityFollowsTheFileNotTheName) {
+    const test_support::ScratchDir scratch;
+    WriteFile("one", "1");
+    WriteFile("two", "2");
+    std::optional<File> first, again, other;
+    ASSERT_EQ(File::OpenForRead("one", first), 0);
+    ASSERT_EQ(File::OpenForRead("one", again), 0);
+    ASSERT_EQ(File::OpenForRead("two", other), 0);
+    EXPECT_EQ(first->Identity(), again->Identity());
+    EXPECT_NE(first->Identity(), other->Identity());
+    EXPECT_EQ(IdentityOf("one"), first->Identity());
+    EXPECT_FALSE(IdentityOf("missing"));
+}
+
+TEST(PlatformFilesTest, ASecondHolderOfTheLockIsTurnedAway) {
+    const test_support::ScratchDir scratch;
+    WriteFile("a.pak", "archive");
+    std::optional<Folder> folder;
+    ASSERT_EQ(Folder::Open("", folder), 0);
+    std::optional<File> holder, latecomer;
+    ASSERT_EQ(folder->OpenForRead("a.pak", holder), 0);
+    ASSERT_EQ(holder->TryLock(), 0);
+    // POSIX lets the second open the file and refuses it the lock; Windows
+    // refuses the open itself, as the holder shares the file for reading
+    // only.
+    const int not_opened = folder->OpenForRead("a.pak", latecomer);
+    const int refused = not_opened != 0 ? not_opened : latecomer->TryLock();
+    EXPECT_NE(refused, 0);
+    if (not_opened == 0) {
+        EXPECT_TRUE(IsLockedByAnother(refused)) << ErrorText(refused);
+    }
+    EXPECT_FALSE(ErrorText(refused).empty());
+}
+
+TEST(PlatformFilesTest, NamesPastTheClassicLimitAreUsedLikeAnyOther) {
+    const test_support::ScratchDir scratch;
+    // Four folders of 100 letters: well past 260 characters in all.
+    std::string folder;
+    for (char letter : std::string("abcd")) {
+        folder += std::string(100, letter) + "/";
+        std::filesystem::create_directory(folder);
+    }
+    const std::string name = folder + "long.pak";
+    ASSERT_EQ(WriteThroughLayer(name, "first"), 0);
+    EXPECT_EQ(StatusOf(name).kind, FileKind::ORDINARY);
+
+    std::optional<File> temporary;
+    std::string path;
+    ASSERT_EQ(File::CreateTemporaryBeside(name, ".test-", temporary, path), 0);
+    ASSERT_EQ(temporary->Write(Bytes("second")), 0);
+    ASSERT_EQ(temporary->Close(), 0);
+    ASSERT_EQ(ReplaceFile(path, name), 0);
+
+    std::optional<File> file;
+    ASSERT_EQ(File::OpenForRead(name, file), 0);
+    std::string read(6, '\0');
+    const ReadResult result =
+        file->ReadAt(0, {reinterpret_cast<std::uint8_t*>(read.data()), read.size()});
+    EXPECT_EQ(result.error, 0);
+    EXPECT_EQ(result.bytes, 6u);
+    EXPECT_EQ(read, "second");
+    EXPECT_EQ(file->Length(), 6u);
+    int error = 0;
+    const std::optional<std::string> resolved = ResolveLinks(name, error);
+    ASSERT_TRUE(resolved) << ErrorText(error);
+    EXPECT_TRUE(resolved->ends_with("dddd/long.pak")) << *resolved;
+
+    // std::filesystem of the Windows C++ runtime cannot walk names past the
+    // limit, so the folders are renamed short, top first, before the scratch
+    // folder goes.
+    file.reset();
+    std::string short_name;
+    for (char letter : std::string("abcd")) {
+        std::filesystem::rename(short_name + std::string(100, letter), short_name + letter);
+        (short_name += letter) += '/';
+    }
+}
+
+TEST(PlatformFilesTest, AFailureComesBackWithTheSystemsReason) {
+    const test_support::ScratchDir scratch;
+    std::optional<File> file;
+    const int error = File::OpenForRead("no such file", file);
+    EXPECT_NE(error, 0);
+    EXPECT_FALSE(file);
+    const std::string text = ErrorText(error);
+    EXPECT_FALSE(text.empty());
+    EXPECT_NE(text.back(), '\n');
+    EXPECT_NE(text.back(), '\r');
+}
+
+}  // namespace
+}  // namespace platform
