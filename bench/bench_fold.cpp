@@ -166,20 +166,29 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
 };
 
+std::string Goal(double target) {
+    if (target <= 0)
+        return "no goal";
+    char text[32];
+    std::snprintf(text, sizeof text, "target <= %.1f", target);
+    return text;
+}
+
 // Medians over the repetitions, so that one disturbed run does not decide.
 void PrintSummary() {
-    const std::pair<const char*, double> targets[] = {{"a.pak", 1.0}, {"b.pak", 1.2}};
+    // c.pak is there for its memory; its time has no goal (0).
+    const std::pair<const char*, double> targets[] = {{"a.pak", 1.0}, {"b.pak", 1.2}, {"c.pak", 0}};
     for (const auto& [archive, target] : targets) {
         const Figures& f = g_figures[archive];
         const double fold = Median(f.fold), copy = Median(f.copy), over = Median(f.copy_over);
         if (fold <= 0 || copy <= 0 || over <= 0)
             continue;
         std::printf(
-            "%s (medians): fold %.3f s; cp+sync %.3f s, ratio %.2f (target <= %.1f); "
+            "%s (medians): fold %.3f s; cp+sync %.3f s, ratio %.2f (%s); "
             "cp+sync over a copy %.3f s, ratio %.2f; peak: fold %.0f MiB (limit %.0f MiB), cp "
             "and sync %.0f MiB\n",
-            archive, fold, copy, fold / copy, target, over, fold / over, f.fold_peak_mib,
-            PeakLimitMiB(f.members), f.copy_peak_mib);
+            archive, fold, copy, fold / copy, Goal(target).c_str(), over, fold / over,
+            f.fold_peak_mib, PeakLimitMiB(f.members), f.copy_peak_mib);
     }
 }
 
@@ -209,15 +218,18 @@ int main(int argc, char** argv) {
         if (arg.starts_with("--data="))
             g_data = fs::path(arg.substr(7));
     }
-    if (g_data.empty() || !fs::exists(g_data / "a.pak") || !fs::exists(g_data / "b.pak")) {
+    if (g_data.empty() || !fs::exists(g_data / "a.pak") || !fs::exists(g_data / "b.pak") ||
+        !fs::exists(g_data / "c.pak")) {
         std::fprintf(stderr,
                      "usage: bench_fold --data=FOLDER [benchmark flags]\n"
-                     "FOLDER must hold a.pak and b.pak: python3 tools/make_bench_pak.py FOLDER\n");
+                     "FOLDER must hold a.pak, b.pak and c.pak: python3 tools/make_bench_pak.py "
+                     "FOLDER\n");
         return 2;
     }
     g_data = fs::absolute(g_data);
     Register("a.pak", 3);
     Register("b.pak", 5);
+    Register("c.pak", 3);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary();

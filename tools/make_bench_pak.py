@@ -7,6 +7,8 @@
   b.pak  50,000 members of exactly 4 KiB that share their first 4,094 bytes;
          the last two hold the member's index, so any two differ only at the
          very end (neighbours in the last byte alone) and all are unique.
+  c.pak  1,000,000 members of 4 bytes, the member's index modulo 50,000: the
+         memory the fold needs per member, with 950,000 repeats.
 
 Members are stored back to back in directory order, the directory last. The
 bytes are pseudo-random from fixed seeds, so every run writes the same files.
@@ -71,12 +73,19 @@ def archive_b_members():
         yield f"bench/b/{i:05d}.bin", prefix + struct.pack(">H", i)
 
 
+def archive_c_members():
+    for i in range(1000000):
+        yield f"c/{i:07d}", struct.pack("<I", i % 50000)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
-    for name, members in (("a.pak", archive_a_members()), ("b.pak", archive_b_members())):
+    archives = (("a.pak", archive_a_members()), ("b.pak", archive_b_members()),
+                ("c.pak", archive_c_members()))
+    for name, members in archives:
         path = os.path.join(folder, name)
         stored = write_archive(path, members)
         print(f"{path}: {os.path.getsize(path)} bytes, {stored} of member data")
