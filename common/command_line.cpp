@@ -17,9 +17,9 @@ std::string ArgumentAt(const StringPool& pool, int index) {
 }
 
 bool Matches(const OptionEntry& entry, const std::string& argument) {
-    if (!entry.name.empty() && u_EqualFolded(argument, entry.name))
+    if (!entry.Name.empty() && u_EqualFolded(argument, entry.Name))
         return true;
-    return u_UpperAscii(argument) == entry.abbreviation;
+    return u_UpperAscii(argument) == entry.Abbreviation;
 }
 
 // Index of the first matching entry not yet used, or -1.
@@ -35,17 +35,17 @@ void MarkUsed(int entry_index) {
     // Looked up afresh: a handler may have changed the table meanwhile.
     OptionTable& table = u_GetOptionTable();
     if (entry_index < static_cast<int>(table.size()))
-        table[static_cast<std::size_t>(entry_index)].state |= OPTION_USED;
+        table[static_cast<std::size_t>(entry_index)].State |= OPTION_USED;
 }
 
 // A target of the wrong kind for the entry counts as no target at all: the
 // parser must never call through or write through something else.
 bool HasUsableTarget(const OptionEntry& entry) {
     if (entry.IsFlag()) {
-        const int* const* variable = std::get_if<int*>(&entry.target);
+        const int* const* variable = std::get_if<int*>(&entry.Target);
         return variable && *variable;
     }
-    const OptionHandler* handler = std::get_if<OptionHandler>(&entry.target);
+    const OptionHandler* handler = std::get_if<OptionHandler>(&entry.Target);
     return handler && *handler;
 }
 
@@ -63,7 +63,7 @@ int ReportUnplaced(const std::string& argument) {
 int DispatchHandler(const StringPool& pool, int entry_index, int& index) {
     const OptionEntry& entry = u_GetOptionTable()[static_cast<std::size_t>(entry_index)];
     std::vector<std::string> params;
-    for (int k = 0; k < entry.count_or_value; ++k) {
+    for (int k = 0; k < entry.CountOrValue; ++k) {
         params.push_back(ArgumentAt(pool, ++index));
         if (params.back().empty()) {
             // The form stays on the line; the program's exit ends the line.
@@ -72,8 +72,8 @@ int DispatchHandler(const StringPool& pool, int entry_index, int& index) {
             return PARSE_MISSING_PARAMETERS;
         }
     }
-    const OptionHandler handler = std::get<OptionHandler>(entry.target);
-    std::string rejection = entry.name;
+    const OptionHandler handler = std::get<OptionHandler>(entry.Target);
+    std::string rejection = entry.Name;
     rejection += ", value unknown/invalid";
     const bool repeatable = entry.IsRepeatable();
     if (const int verdict = handler(params); verdict != 0) {
@@ -86,7 +86,7 @@ int DispatchHandler(const StringPool& pool, int entry_index, int& index) {
 }
 
 int ParseArguments(const StringPool& pool) {
-    for (int index = 0; index < pool.count; ++index) {
+    for (int index = 0; index < pool.Count; ++index) {
         const std::string argument = ArgumentAt(pool, index);
         const int entry_index = FindUnusedOption(argument);
         if (entry_index < 0)
@@ -97,8 +97,8 @@ int ParseArguments(const StringPool& pool) {
             return PARSE_MISSING_PARAMETERS;
         }
         if (entry.IsFlag()) {
-            *std::get<int*>(entry.target) |= entry.count_or_value;
-            entry.state |= OPTION_USED;
+            *std::get<int*>(entry.Target) |= entry.CountOrValue;
+            entry.State |= OPTION_USED;
             continue;
         }
         if (const int result = DispatchHandler(pool, entry_index, index); result != PARSE_OK)
@@ -111,7 +111,7 @@ int ParseArguments(const StringPool& pool) {
 
 int u_ParseCommandLine(const StringPool& pool, bool allow_empty) {
     const int result = ParseArguments(pool);
-    if (pool.count > 0)
+    if (pool.Count > 0)
         return result;
     if (allow_empty)
         return PARSE_OK;

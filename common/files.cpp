@@ -7,18 +7,18 @@ namespace common {
 
 bool u_IsExistingFile(const std::string& name) {
     const platform::FileStatus status = platform::StatusOf(name);
-    return status.kind == platform::FileKind::ORDINARY && !status.system;
+    return status.Kind == platform::FileKind::ORDINARY && !status.System;
 }
 
 bool u_IsWriteProtected(const std::string& name) {
     const platform::FileStatus status = platform::StatusOf(name);
-    return status.kind != platform::FileKind::MISSING && status.write_protected;
+    return status.Kind != platform::FileKind::MISSING && status.WriteProtected;
 }
 
 namespace {
 
 bool IsFolder(const std::string& path) {
-    return platform::StatusOf(path).kind == platform::FileKind::FOLDER;
+    return platform::StatusOf(path).Kind == platform::FileKind::FOLDER;
 }
 
 // `part` of the folder `folder` ("" for the current one, otherwise ending in

@@ -27,11 +27,11 @@ bool IsHelpRequest(std::string_view argument) {
 std::optional<int> u_AnswerInfoRequest(const ToolIdentity& tool) {
     const std::string first = u_ProcessArg(1);
     if (first == VERSION_REQUEST) {
-        u_PrintLine(tool.version_line);
+        u_PrintLine(tool.VersionLine);
         return EXIT_OK;
     }
     if (IsHelpRequest(first)) {
-        u_PrintBanner(tool.title);
+        u_PrintBanner(tool.Title);
         u_PrintSyntaxText();
         return EXIT_OK;
     }

@@ -9,8 +9,8 @@ namespace common {
 
 // What a tool says about itself.
 struct ToolIdentity {
-    std::string_view title;         // the banner's title
-    std::string_view version_line;  // "woundmap 0.2"
+    std::string_view Title;        // the banner's title
+    std::string_view VersionLine;  // "woundmap 0.2"
 };
 
 // When the first argument is, as a whole, "--help", "-h" or "-?", prints the

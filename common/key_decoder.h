@@ -62,8 +62,8 @@ inline constexpr char KEY_ESCAPE = 0x1B;
 inline constexpr std::size_t MAX_KEY_SEQUENCE = 16;
 
 struct DecodedKey {
-    std::string key;         // one character, or KEY_EXTENDED + scan code
-    std::size_t length = 0;  // bytes of the input the key took
+    std::string Key;         // one character, or KEY_EXTENDED + scan code
+    std::size_t Length = 0;  // bytes of the input the key took
 };
 
 // Decodes the first key of bytes read from a terminal. Returns nothing when

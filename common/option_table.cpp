@@ -60,19 +60,19 @@ OptionTable& u_GetOptionTable() {
 void u_AddOption(std::string_view name, OptionTarget target, std::string_view parameter_spec,
                  std::string_view description, bool repeatable) {
     OptionEntry entry;
-    entry.name = u_TrimBlanks(name);
-    entry.abbreviation = AbbreviationOf(name);
-    entry.description = u_TrimBlanks(description);
-    entry.target = target;
-    entry.state = repeatable ? OPTION_REPEATABLE : 0;
+    entry.Name = u_TrimBlanks(name);
+    entry.Abbreviation = AbbreviationOf(name);
+    entry.Description = u_TrimBlanks(description);
+    entry.Target = target;
+    entry.State = repeatable ? OPTION_REPEATABLE : 0;
 
     const std::string spec(parameter_spec);
     if (const std::optional<std::int32_t> value = FlagValueOf(spec)) {
-        entry.state |= OPTION_IS_FLAG;
-        entry.count_or_value = *value;
+        entry.State |= OPTION_IS_FLAG;
+        entry.CountOrValue = *value;
     } else if (!spec.empty()) {
-        entry.parameter_names = SplitAtBlanks(spec);
-        entry.count_or_value = static_cast<std::int32_t>(entry.parameter_names.size());
+        entry.ParameterNames = SplitAtBlanks(spec);
+        entry.CountOrValue = static_cast<std::int32_t>(entry.ParameterNames.size());
     }
     u_GetOptionTable().push_back(std::move(entry));
 }

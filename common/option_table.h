@@ -29,20 +29,20 @@ inline constexpr std::uint8_t OPTION_IS_FLAG = 2;
 inline constexpr std::uint8_t OPTION_REPEATABLE = 4;
 
 struct OptionEntry {
-    std::string name;          // blanks trimmed; empty means none
-    std::string abbreviation;  // "-" and the name's capitals and digits
+    std::string Name;          // blanks trimmed; empty means none
+    std::string Abbreviation;  // "-" and the name's capitals and digits
     // Handler option: the blank-separated pieces of the parameter
     // specification, empty ones included. Empty for a flag option.
-    std::vector<std::string> parameter_names;
-    std::string description;  // blanks trimmed; empty means none
-    OptionTarget target;
+    std::vector<std::string> ParameterNames;
+    std::string Description;  // blanks trimmed; empty means none
+    OptionTarget Target;
     // Handler option: the number of parameters; flag option: its value.
-    std::int32_t count_or_value = 0;
-    std::uint8_t state = 0;
+    std::int32_t CountOrValue = 0;
+    std::uint8_t State = 0;
 
-    bool IsFlag() const { return (state & OPTION_IS_FLAG) != 0; }
-    bool IsUsed() const { return (state & OPTION_USED) != 0; }
-    bool IsRepeatable() const { return (state & OPTION_REPEATABLE) != 0; }
+    bool IsFlag() const { return (State & OPTION_IS_FLAG) != 0; }
+    bool IsUsed() const { return (State & OPTION_USED) != 0; }
+    bool IsRepeatable() const { return (State & OPTION_REPEATABLE) != 0; }
 };
 
 using OptionTable = std::vector<OptionEntry>;

@@ -118,7 +118,7 @@ std::string ScreenConsole::RawLine(int row) const {
     if (row < 1 || row > Rows())
         return text;
     for (const Cell& cell : cells_[static_cast<std::size_t>(row - 1)])
-        text += cell.glyph;
+        text += cell.Glyph;
     return text;
 }
 

@@ -18,8 +18,8 @@ namespace common {
 class ScreenConsole final : public Console {
   public:
     struct Cell {
-        std::string glyph = " ";  // one UTF-8 character
-        int color = -1;           // -1: the console's own colour, never set
+        std::string Glyph = " ";  // one UTF-8 character
+        int Color = -1;           // -1: the console's own colour, never set
     };
 
     explicit ScreenConsole(int width = 80, int height = 25);
@@ -56,7 +56,7 @@ class ScreenConsole final : public Console {
     // Row text with trailing blanks kept, as wide as the row was written.
     std::string RawLine(int row) const;
     const Cell& At(int row, int column) const;
-    int ColorAt(int row, int column) const { return At(row, column).color; }
+    int ColorAt(int row, int column) const { return At(row, column).Color; }
     // Every Write and LineEnd in order, line ends as '\n'.
     const std::string& Transcript() const { return transcript_; }
     // Colour changes interleaved with text: "{7}" marks SetTextColor(7).

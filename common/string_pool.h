@@ -10,10 +10,10 @@
 namespace common {
 
 struct StringPool {
-    std::vector<char> block;            // every string and its NUL; empty while the pool is
-    std::vector<std::int32_t> offsets;  // start of each string, in order of addition
-    std::int32_t used = 0;              // bytes in the block; where the next string goes
-    std::int32_t count = 0;             // number of strings
+    std::vector<char> Block;            // every string and its NUL; empty while the pool is
+    std::vector<std::int32_t> Offsets;  // start of each string, in order of addition
+    std::int32_t Used = 0;              // bytes in the block; where the next string goes
+    std::int32_t Count = 0;             // number of strings
 };
 
 // Flags of u_PoolAdd.

@@ -27,9 +27,9 @@ bool IsBrightNameChar(std::size_t position, char c) {
 // Characters the form of an option takes, counting 4 per parameter so that
 // the widest handler option keeps one blank before its description.
 int FormWidth(const OptionEntry& entry) {
-    int width = static_cast<int>(entry.name.size());
+    int width = static_cast<int>(entry.Name.size());
     if (!entry.IsFlag())
-        for (const std::string& parameter : entry.parameter_names)
+        for (const std::string& parameter : entry.ParameterNames)
             width += static_cast<int>(parameter.size()) + 4;
     return width;
 }
@@ -39,13 +39,13 @@ int FormWidth(const OptionEntry& entry) {
 void u_PrintOptionForm(const OptionEntry& entry, std::string_view prefix, std::string_view suffix) {
     u_SetTextColor(COLOR_TEXT);
     u_Print(prefix, false);
-    for (std::size_t i = 0; i < entry.name.size(); ++i) {
-        u_SetTextColor(IsBrightNameChar(i, entry.name[i]) ? COLOR_BRIGHT : COLOR_TEXT);
-        u_Print(std::string_view(entry.name).substr(i, 1), false);
+    for (std::size_t i = 0; i < entry.Name.size(); ++i) {
+        u_SetTextColor(IsBrightNameChar(i, entry.Name[i]) ? COLOR_BRIGHT : COLOR_TEXT);
+        u_Print(std::string_view(entry.Name).substr(i, 1), false);
     }
     if (!entry.IsFlag()) {
         u_SetTextColor(COLOR_PLACEHOLDER);
-        for (const std::string& parameter : entry.parameter_names) {
+        for (const std::string& parameter : entry.ParameterNames) {
             std::string placeholder = " <";
             placeholder += parameter;
             placeholder += '>';
@@ -72,7 +72,7 @@ void u_PrintSyntaxText() {
         u_PrintOptionForm(entry, "   ", "");
         u_SetTextColor(COLOR_BRIGHT);
         u_TabTo(widest + 4);
-        u_PrintLine(entry.description);
+        u_PrintLine(entry.Description);
     }
     u_SetTextColor(COLOR_TEXT);
 }

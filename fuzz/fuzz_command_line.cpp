@@ -184,7 +184,7 @@ Outcome Parse(bool twinfold, const std::vector<std::string>& args) {
         woundmap::s_RegisterOptions(skin_job);
 
     common::StringPool pool = common::u_CollectArguments();
-    Require(pool.count == static_cast<std::int32_t>(args.size()), "every argument is collected");
+    Require(pool.Count == static_cast<std::int32_t>(args.size()), "every argument is collected");
     Outcome out;
     out.result = common::u_ParseCommandLine(pool, false);
     common::u_FreePool(pool);

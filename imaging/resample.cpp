@@ -11,25 +11,25 @@ namespace {
 
 // One source pixel's share in one output pixel along an axis.
 struct Tap {
-    std::uint32_t index;
-    std::uint32_t weight;
+    std::uint32_t Index;
+    std::uint32_t Weight;
 };
 
 // For every output position along one axis, its taps; the weights of each
-// position add up to `total`, so no division happens until the very end.
+// position add up to `Total`, so no division happens until the very end.
 struct AxisPlan {
-    std::vector<Tap> taps;
-    std::vector<std::size_t> first;  // output i uses taps[first[i]] to taps[first[i + 1]] - 1
-    std::uint32_t total = 1;
+    std::vector<Tap> Taps;
+    std::vector<std::size_t> First;  // output i uses Taps[First[i]] to Taps[First[i + 1]] - 1
+    std::uint32_t Total = 1;
 
     std::span<const Tap> For(std::uint32_t i) const {
-        return std::span(taps).subspan(first[i], first[i + 1] - first[i]);
+        return std::span(Taps).subspan(First[i], First[i + 1] - First[i]);
     }
     // The most taps any output position has.
     std::size_t WidestSpan() const {
         std::size_t widest = 0;
-        for (std::size_t i = 0; i + 1 < first.size(); ++i)
-            widest = std::max(widest, first[i + 1] - first[i]);
+        for (std::size_t i = 0; i + 1 < First.size(); ++i)
+            widest = std::max(widest, First[i + 1] - First[i]);
         return widest;
     }
 };
@@ -38,16 +38,16 @@ struct AxisPlan {
 // covers [k m, (k + 1) m) and output pixel i covers [i n, (i + 1) n); each
 // source pixel weighs as much as it overlaps, so the weights add up to n.
 void PlanAreaAverage(AxisPlan& plan, std::uint32_t n, std::uint32_t m) {
-    plan.total = n;
+    plan.Total = n;
     for (std::uint64_t i = 0; i < m; ++i) {
         const std::uint64_t from = i * n;
         const std::uint64_t to = from + n;
         for (std::uint64_t k = from / m; k * m < to; ++k) {
             const std::uint64_t overlap = std::min((k + 1) * m, to) - std::max(k * m, from);
-            plan.taps.push_back(
+            plan.Taps.push_back(
                 {static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(overlap)});
         }
-        plan.first.push_back(plan.taps.size());
+        plan.First.push_back(plan.Taps.size());
     }
 }
 
@@ -57,38 +57,38 @@ void PlanAreaAverage(AxisPlan& plan, std::uint32_t n, std::uint32_t m) {
 // before the first centre or past the last it is that pixel alone.
 void PlanBilinear(AxisPlan& plan, std::uint32_t n, std::uint32_t m) {
     const std::int64_t span = 2 * static_cast<std::int64_t>(m);
-    plan.total = static_cast<std::uint32_t>(span);
+    plan.Total = static_cast<std::uint32_t>(span);
     for (std::int64_t i = 0; i < m; ++i) {
         const std::int64_t t = (2 * i + 1) * n - m;
         const std::int64_t k = t / span;
         const std::int64_t fraction = t % span;
         if (t <= 0) {
-            plan.taps.push_back({0, plan.total});
+            plan.Taps.push_back({0, plan.Total});
         } else if (k >= static_cast<std::int64_t>(n) - 1) {
-            plan.taps.push_back({n - 1, plan.total});
+            plan.Taps.push_back({n - 1, plan.Total});
         } else {
-            plan.taps.push_back(
+            plan.Taps.push_back(
                 {static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(span - fraction)});
             if (fraction != 0)
-                plan.taps.push_back(
+                plan.Taps.push_back(
                     {static_cast<std::uint32_t>(k + 1), static_cast<std::uint32_t>(fraction)});
         }
-        plan.first.push_back(plan.taps.size());
+        plan.First.push_back(plan.Taps.size());
     }
 }
 
 void PlanSameLength(AxisPlan& plan, std::uint32_t n) {
-    plan.total = 1;
+    plan.Total = 1;
     for (std::uint32_t i = 0; i < n; ++i) {
-        plan.taps.push_back({i, 1});
-        plan.first.push_back(plan.taps.size());
+        plan.Taps.push_back({i, 1});
+        plan.First.push_back(plan.Taps.size());
     }
 }
 
 AxisPlan PlanAxis(std::uint32_t n, std::uint32_t m) {
     AxisPlan plan;
-    plan.first.reserve(static_cast<std::size_t>(m) + 1);
-    plan.first.push_back(0);
+    plan.First.reserve(static_cast<std::size_t>(m) + 1);
+    plan.First.push_back(0);
     if (m < n)
         PlanAreaAverage(plan, n, m);
     else if (m > n)
@@ -102,24 +102,24 @@ AxisPlan PlanAxis(std::uint32_t n, std::uint32_t m) {
 // 65025) times the weights of both axes (each total at most 2 * 65535) stays
 // far below 2^64, so nothing is rounded between the passes.
 struct Sums {
-    std::uint64_t red = 0;
-    std::uint64_t green = 0;
-    std::uint64_t blue = 0;
-    std::uint64_t alpha = 0;
+    std::uint64_t Red = 0;
+    std::uint64_t Green = 0;
+    std::uint64_t Blue = 0;
+    std::uint64_t Alpha = 0;
 
     void AddPixel(std::uint32_t pixel, std::uint64_t weight) {
         const std::uint64_t a = pixel >> 24;
         const std::uint64_t alpha_weight = a * weight;
-        red += (pixel >> 16 & 0xFF) * alpha_weight;
-        green += (pixel >> 8 & 0xFF) * alpha_weight;
-        blue += (pixel & 0xFF) * alpha_weight;
-        alpha += alpha_weight;
+        Red += (pixel >> 16 & 0xFF) * alpha_weight;
+        Green += (pixel >> 8 & 0xFF) * alpha_weight;
+        Blue += (pixel & 0xFF) * alpha_weight;
+        Alpha += alpha_weight;
     }
     void AddSums(const Sums& other, std::uint64_t weight) {
-        red += other.red * weight;
-        green += other.green * weight;
-        blue += other.blue * weight;
-        alpha += other.alpha * weight;
+        Red += other.Red * weight;
+        Green += other.Green * weight;
+        Blue += other.Blue * weight;
+        Alpha += other.Alpha * weight;
     }
 };
 
@@ -131,12 +131,12 @@ std::uint64_t RoundedQuotient(std::uint64_t numerator, std::uint64_t denominator
 // Back to straight alpha: the alpha is the weighted mean of the alphas, each
 // colour the alpha-weighted mean of that colour. No alpha, no colour.
 std::uint32_t StraightPixel(const Sums& sums, std::uint64_t total_weight) {
-    const std::uint64_t a = RoundedQuotient(sums.alpha, total_weight);
-    if (sums.alpha == 0)
+    const std::uint64_t a = RoundedQuotient(sums.Alpha, total_weight);
+    if (sums.Alpha == 0)
         return 0;
-    const std::uint64_t r = RoundedQuotient(sums.red, sums.alpha);
-    const std::uint64_t g = RoundedQuotient(sums.green, sums.alpha);
-    const std::uint64_t b = RoundedQuotient(sums.blue, sums.alpha);
+    const std::uint64_t r = RoundedQuotient(sums.Red, sums.Alpha);
+    const std::uint64_t g = RoundedQuotient(sums.Green, sums.Alpha);
+    const std::uint64_t b = RoundedQuotient(sums.Blue, sums.Alpha);
     return static_cast<std::uint32_t>(a << 24 | r << 16 | g << 8 | b);
 }
 
@@ -173,7 +173,7 @@ class ScaledRows {
         for (std::uint32_t x = 0; x < width_; ++x) {
             row[x] = Sums{};
             for (const Tap& tap : columns_.For(x))
-                row[x].AddPixel(pixels[tap.index], tap.weight);
+                row[x].AddPixel(pixels[tap.Index], tap.Weight);
         }
     }
 
@@ -192,12 +192,12 @@ void ResampleColumns(ScaledRows& rows, const AxisPlan& lines, std::uint64_t tota
         const std::span<const Tap> taps = lines.For(y);
         needed.clear();
         for (const Tap& tap : taps)
-            needed.push_back(rows.Row(tap.index));
+            needed.push_back(rows.Row(tap.Index));
         const std::span<std::uint32_t> out = result.Row(y);
         for (std::uint32_t x = 0; x < result.Width(); ++x) {
             Sums sums;
             for (std::size_t t = 0; t < taps.size(); ++t)
-                sums.AddSums(needed[t][x], taps[t].weight);
+                sums.AddSums(needed[t][x], taps[t].Weight);
             out[x] = StraightPixel(sums, total_weight);
         }
     }
@@ -219,7 +219,7 @@ bool Resample(const ImageBuffer& source, ImageBuffer& result, std::uint32_t widt
     ScaledRows rows(source, columns, width, slots);
     if (!NewImageForOverwrite(result, width, height))
         return false;
-    ResampleColumns(rows, lines, static_cast<std::uint64_t>(columns.total) * lines.total, result);
+    ResampleColumns(rows, lines, static_cast<std::uint64_t>(columns.Total) * lines.Total, result);
     return true;
 }
 

@@ -44,11 +44,11 @@ TgaFault DecodeBody(const TgaHeader& header, ByteCursor& in, ImageBuffer& image)
 
 TgaDecoding DecodeTGA(std::span<const std::uint8_t> data, ImageBuffer& image) {
     const TgaHeaderVerdict verdict = CheckTgaHeader(data);
-    if (verdict.fault != TgaFault::NONE)
-        return {verdict.fault};
+    if (verdict.Fault != TgaFault::NONE)
+        return {verdict.Fault};
     ByteCursor in(data, TGA_HEADER_SIZE);
     ImageBuffer decoded;  // the image is replaced only once decoding has succeeded
-    if (const TgaFault fault = DecodeBody(verdict.header, in, decoded); fault != TgaFault::NONE)
+    if (const TgaFault fault = DecodeBody(verdict.Header, in, decoded); fault != TgaFault::NONE)
         return {fault};
     image = std::move(decoded);
     return {TgaFault::NONE, in.Position()};

@@ -61,8 +61,8 @@ TgaHeader DecodeTgaHeader(std::span<const std::uint8_t, TGA_HEADER_SIZE> bytes);
 std::array<std::uint8_t, TGA_HEADER_SIZE> EncodeTgaHeader(const TgaHeader& header);
 
 struct TgaHeaderVerdict {
-    TgaFault fault = TgaFault::NONE;  // NONE: the header is accepted
-    TgaHeader header;
+    TgaFault Fault = TgaFault::NONE;  // NONE: the header is accepted
+    TgaHeader Header;
 };
 
 // Runs the header checks in their fixed order on the start of a TGA file; the

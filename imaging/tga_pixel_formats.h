@@ -80,12 +80,12 @@ template <std::size_t Step>
 struct Indexed {
     static constexpr std::size_t kStep = Step;
     static constexpr std::size_t kReach = Step;
-    std::span<const std::uint32_t> palette;
+    std::span<const std::uint32_t> Palette;
     std::uint32_t operator()(const std::uint8_t* p) const {
         std::uint32_t index = 0;
         for (std::size_t i = Step; i-- > 0;)
             index = index << 8 | p[i];
-        return index < palette.size() ? palette[index] : 0u;
+        return index < Palette.size() ? Palette[index] : 0u;
     }
 };
 

@@ -51,8 +51,8 @@ PakProblem LoadWholeFile(const std::string& file_name, const std::string& path,
         return {PakFault::NO_MEMORY, file_name};
     const ReadResult read =
         file->ReadAt(0, std::span(data.get(), static_cast<std::size_t>(length)));
-    if (read.error != 0)
-        return {PakFault::READ_FAILED, file_name, read.error};
+    if (read.Error != 0)
+        return {PakFault::READ_FAILED, file_name, read.Error};
     Fill(buffer, std::move(data), static_cast<std::uint32_t>(length));
     return {};
 }
@@ -80,8 +80,8 @@ PakProblem LoadFoundMember(const std::string& file_name, const std::string& path
     if (present != 0 && !data)
         return {PakFault::NO_MEMORY, member_name};
     const ReadResult read = archive->ReadMemberInto(*entry, std::span(data.get(), present));
-    if (read.error != 0)
-        return {PakFault::READ_FAILED, file_name, read.error};
+    if (read.Error != 0)
+        return {PakFault::READ_FAILED, file_name, read.Error};
     Fill(buffer, std::move(data), present);
     return {};
 }

@@ -61,8 +61,8 @@ std::optional<PakArchive> PakArchive::OpenFound(const std::string& name, const s
     std::array<std::uint8_t, PAK_HEADER_SIZE> head{};
     if (length >= PAK_HEADER_SIZE) {
         const ReadResult read = file->ReadAt(0, head);
-        if (read.error != 0)
-            return fail(PakFault::READ_FAILED, read.error);
+        if (read.Error != 0)
+            return fail(PakFault::READ_FAILED, read.Error);
     }
     const PakHeader header = DecodePakHeader(head);
     if (const PakFault fault = CheckPakFile(length, header); fault != PakFault::NONE)
@@ -79,13 +79,13 @@ std::optional<PakEntry> PakArchive::FindEntry(std::string_view lookup_name, int&
         const std::span<std::uint8_t> bytes(slice.data(), entries * PAK_ENTRY_SIZE);
         const ReadResult read =
             file_.ReadAt(std::uint64_t{header_.DictOffset} + first * PAK_ENTRY_SIZE, bytes);
-        if (read.error != 0) {
-            error = read.error;
+        if (read.Error != 0) {
+            error = read.Error;
             return std::nullopt;
         }
         // The checks put the directory inside the file; zeros stand in for a
         // file that shrank since then.
-        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(read.bytes), bytes.end(), 0);
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(read.Bytes), bytes.end(), 0);
         for (std::size_t i = 0; i < entries; ++i) {
             const PakEntry entry =
                 DecodePakEntry(bytes.subspan(i * PAK_ENTRY_SIZE).first<PAK_ENTRY_SIZE>());

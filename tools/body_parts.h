@@ -11,9 +11,9 @@
 namespace tools {
 
 struct BodyPart {
-    std::string_view prefix;
-    int width;
-    int height;
+    std::string_view Prefix;
+    int Width;
+    int Height;
 };
 
 inline constexpr std::array<BodyPart, 3> kBodyParts = {{

@@ -16,12 +16,12 @@ void Canvas::Over(int x, int y, Rgb color, float coverage) {
     if (coverage <= 0.0f)
         return;
     Rgba& pixel = pixels_[Index(x, y)];
-    const float below = pixel.alpha * (1.0f - coverage);
+    const float below = pixel.Alpha * (1.0f - coverage);
     const float alpha = coverage + below;
     auto mix = [&](float top, float under) { return (top * coverage + under * below) / alpha; };
-    pixel.color = {mix(color.r, pixel.color.r), mix(color.g, pixel.color.g),
-                   mix(color.b, pixel.color.b)};
-    pixel.alpha = alpha;
+    pixel.Color = {mix(color.R, pixel.Color.R), mix(color.G, pixel.Color.G),
+                   mix(color.B, pixel.Color.B)};
+    pixel.Alpha = alpha;
 }
 
 }  // namespace tools

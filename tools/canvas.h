@@ -8,14 +8,14 @@
 namespace tools {
 
 struct Rgb {
-    float r = 0.0f;
-    float g = 0.0f;
-    float b = 0.0f;
+    float R = 0.0f;
+    float G = 0.0f;
+    float B = 0.0f;
 };
 
 struct Rgba {
-    Rgb color;
-    float alpha = 0.0f;  // 0 transparent, 1 opaque
+    Rgb Color;
+    float Alpha = 0.0f;  // 0 transparent, 1 opaque
 };
 
 class Canvas {

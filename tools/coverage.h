@@ -20,11 +20,11 @@ inline float EdgeCoverage(float inside, float soft) {
 }
 
 inline Rgb Scale(Rgb color, float factor) {
-    return {color.r * factor, color.g * factor, color.b * factor};
+    return {color.R * factor, color.G * factor, color.B * factor};
 }
 
 inline Rgb Mix(Rgb a, Rgb b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+    return {a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t};
 }
 
 }  // namespace tools

@@ -26,7 +26,7 @@ std::vector<tools::PakMember> PaintTemplates() {
         for (const tools::BodyPart& part : tools::kBodyParts)
             for (int level = woundmap::FIRST_DAMAGE_LEVEL; level <= woundmap::LAST_DAMAGE_LEVEL;
                  ++level)
-                members.push_back({woundmap::TemplateName(model, part.prefix, level),
+                members.push_back({woundmap::TemplateName(model, part.Prefix, level),
                                    tools::EncodeTga(tools::PaintDamage(model, part, level),
                                                     tools::TgaDepth::kRgba32)});
     return members;
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     if (!WriteFile(archive, *pak))
         return 1;
     for (const tools::BodyPart& part : tools::kBodyParts) {
-        if (!WriteFile(samples / woundmap::BaseImageName(part.prefix, "sample"),
+        if (!WriteFile(samples / woundmap::BaseImageName(part.Prefix, "sample"),
                        tools::EncodeTga(tools::PaintSampleSkin(part), tools::TgaDepth::kRgb24)))
             return 1;
     }

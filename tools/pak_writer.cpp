@@ -17,9 +17,9 @@ constexpr std::size_t kPakNameSize = 56;
 std::optional<std::vector<std::uint8_t>> EncodePak(const std::vector<PakMember>& members) {
     std::size_t data_bytes = 0;
     for (const PakMember& member : members) {
-        if (member.name.size() > kPakNameSize)
+        if (member.Name.size() > kPakNameSize)
             return std::nullopt;
-        data_bytes += member.data.size();
+        data_bytes += member.Data.size();
     }
     // Readers take positions below 2^31 only.
     constexpr auto kLimit = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
@@ -28,7 +28,7 @@ std::optional<std::vector<std::uint8_t>> EncodePak(const std::vector<PakMember>&
 
     std::vector<pak_bytes::Member> stored;
     for (const PakMember& member : members)
-        stored.push_back({member.name, pak_bytes::AsText(member.data)});
+        stored.push_back({member.Name, pak_bytes::AsText(member.Data)});
     return pak_bytes::AsBytes(pak_bytes::MakePak(stored));
 }
 

@@ -12,8 +12,8 @@
 namespace tools {
 
 struct PakMember {
-    std::string name;  // at most 56 bytes, stored NUL-padded
-    std::vector<std::uint8_t> data;
+    std::string Name;  // at most 56 bytes, stored NUL-padded
+    std::vector<std::uint8_t> Data;
 };
 
 // Empty when a name does not fit its field or the archive would not fit

@@ -23,8 +23,8 @@ void PaintMottledSkin(Canvas& canvas, std::uint32_t seed) {
             const float blush = FractalNoise(px, py, 120.0f, 2, seed + 101);
             const float grain = ValueNoise(px * 0.7f, py * 0.7f, seed + 202) - 0.5f;
             const float shade = 0.9f + 0.16f * mottle + 0.05f * grain;
-            const Rgb color{kSkin.r * shade + 0.05f * blush, kSkin.g * shade - 0.03f * blush,
-                            kSkin.b * shade - 0.03f * blush};
+            const Rgb color{kSkin.R * shade + 0.05f * blush, kSkin.G * shade - 0.03f * blush,
+                            kSkin.B * shade - 0.03f * blush};
             canvas.Over(x, y, color, 1.0f);
         }
     }
@@ -49,10 +49,10 @@ void PaintFreckles(Canvas& canvas, std::uint32_t seed) {
 }  // namespace
 
 Canvas PaintSampleSkin(const BodyPart& part) {
-    const auto seed = static_cast<std::uint32_t>(SeedFromText(part.prefix));
-    Canvas canvas(part.width, part.height);
+    const auto seed = static_cast<std::uint32_t>(SeedFromText(part.Prefix));
+    Canvas canvas(part.Width, part.Height);
     PaintMottledSkin(canvas, seed);
-    if (part.prefix == "head_")
+    if (part.Prefix == "head_")
         PaintFreckles(canvas, seed);
     return canvas;
 }

@@ -15,9 +15,9 @@ std::uint32_t ToByte(float value) {
 
 // A << 24 | R << 16 | G << 8 | B; opaque where there is no alpha to keep.
 std::uint32_t PackPixel(const Rgba& pixel, bool with_alpha) {
-    const std::uint32_t alpha = with_alpha ? ToByte(pixel.alpha) : 0xFF;
-    return alpha << 24 | ToByte(pixel.color.r) << 16 | ToByte(pixel.color.g) << 8 |
-           ToByte(pixel.color.b);
+    const std::uint32_t alpha = with_alpha ? ToByte(pixel.Alpha) : 0xFF;
+    return alpha << 24 | ToByte(pixel.Color.R) << 16 | ToByte(pixel.Color.G) << 8 |
+           ToByte(pixel.Color.B);
 }
 
 }  // namespace

@@ -23,48 +23,48 @@ constexpr Rgb kScratch{0.42f, 0.04f, 0.04f};
 constexpr float kLevel2Growth = 1.35f;
 
 struct Wound {
-    float x = 0.0f;
-    float y = 0.0f;
-    float radius = 0.0f;
+    float X = 0.0f;
+    float Y = 0.0f;
+    float Radius = 0.0f;
     // The outline wobbles with three sine lobes so that no wound is a circle.
-    std::array<float, 3> lobe_size{};
-    std::array<float, 3> lobe_phase{};
-    float drip_length = 0.0f;  // 0: no drip
-    std::uint32_t texture_seed = 0;
+    std::array<float, 3> LobeSize{};
+    std::array<float, 3> LobePhase{};
+    float DripLength = 0.0f;  // 0: no drip
+    std::uint32_t TextureSeed = 0;
 };
 
 struct Scratch {
-    float x0, y0, x1, y1, width;
+    float X0, Y0, X1, Y1, Width;
 };
 
 struct Droplet {
-    float x, y, radius;
+    float X, Y, Radius;
 };
 
 struct DamagePlan {
-    std::vector<Wound> wounds;
-    std::vector<Scratch> scratches;
-    std::vector<Droplet> droplets;
+    std::vector<Wound> Wounds;
+    std::vector<Scratch> Scratches;
+    std::vector<Droplet> Droplets;
 };
 
 float ShortSide(const BodyPart& part) {
-    return static_cast<float>(std::min(part.width, part.height));
+    return static_cast<float>(std::min(part.Width, part.Height));
 }
 
 Wound DrawWound(Xorshift64& rng, const BodyPart& part) {
     Wound wound;
-    wound.radius = rng.Between(0.035f, 0.08f) * ShortSide(part);
-    const float margin = wound.radius * 1.5f;
-    wound.x = rng.Between(margin, static_cast<float>(part.width) - margin);
-    wound.y = rng.Between(margin, static_cast<float>(part.height) - margin);
-    for (std::size_t i = 0; i < wound.lobe_size.size(); ++i) {
-        wound.lobe_size[i] = rng.Between(0.04f, 0.14f);
-        wound.lobe_phase[i] = rng.Between(0.0f, 2.0f * kPi);
+    wound.Radius = rng.Between(0.035f, 0.08f) * ShortSide(part);
+    const float margin = wound.Radius * 1.5f;
+    wound.X = rng.Between(margin, static_cast<float>(part.Width) - margin);
+    wound.Y = rng.Between(margin, static_cast<float>(part.Height) - margin);
+    for (std::size_t i = 0; i < wound.LobeSize.size(); ++i) {
+        wound.LobeSize[i] = rng.Between(0.04f, 0.14f);
+        wound.LobePhase[i] = rng.Between(0.0f, 2.0f * kPi);
     }
     const bool drips = rng.Unit() < 0.5f;
-    const float drip = rng.Between(1.0f, 2.5f) * wound.radius;
-    wound.drip_length = drips ? drip : 0.0f;
-    wound.texture_seed = static_cast<std::uint32_t>(rng.Next());
+    const float drip = rng.Between(1.0f, 2.5f) * wound.Radius;
+    wound.DripLength = drips ? drip : 0.0f;
+    wound.TextureSeed = static_cast<std::uint32_t>(rng.Next());
     return wound;
 }
 
@@ -73,8 +73,8 @@ void DrawClawMarks(Xorshift64& rng, const BodyPart& part, std::vector<Scratch>& 
     const float size = ShortSide(part);
     const float length = rng.Between(0.15f, 0.3f) * size;
     const float angle = rng.Between(0.0f, kPi);
-    const float cx = rng.Between(0.2f, 0.8f) * static_cast<float>(part.width);
-    const float cy = rng.Between(0.2f, 0.8f) * static_cast<float>(part.height);
+    const float cx = rng.Between(0.2f, 0.8f) * static_cast<float>(part.Width);
+    const float cy = rng.Between(0.2f, 0.8f) * static_cast<float>(part.Height);
     const float spacing = rng.Between(0.018f, 0.03f) * size;
     const float width = rng.Between(0.9f, 1.8f) * size / 256.0f;
     const float dx = std::cos(angle) * length / 2.0f;
@@ -91,34 +91,34 @@ void DrawSplatter(Xorshift64& rng, const BodyPart& part, const Wound& wound,
     const int count = rng.IntBetween(3, 7);
     for (int i = 0; i < count; ++i) {
         const float angle = rng.Between(0.0f, 2.0f * kPi);
-        const float distance = rng.Between(1.2f, 2.4f) * wound.radius;
+        const float distance = rng.Between(1.2f, 2.4f) * wound.Radius;
         const float radius = std::max(1.0f, rng.Between(0.004f, 0.012f) * ShortSide(part));
         out.push_back(
-            {wound.x + std::cos(angle) * distance, wound.y + std::sin(angle) * distance, radius});
+            {wound.X + std::cos(angle) * distance, wound.Y + std::sin(angle) * distance, radius});
     }
 }
 
 // Every level draws the same stream from the start, so the wounds of level 1
 // are also those that level 2 grows.
 DamagePlan PlanDamage(std::string_view model, const BodyPart& part, int level) {
-    Xorshift64 rng(SeedFromText(model) ^ (SeedFromText(part.prefix) * 31));
-    const int count = 2 + part.width * part.height / 65536;
+    Xorshift64 rng(SeedFromText(model) ^ (SeedFromText(part.Prefix) * 31));
+    const int count = 2 + part.Width * part.Height / 65536;
     DamagePlan plan;
     for (int i = 0; i < count; ++i)
-        plan.wounds.push_back(DrawWound(rng, part));
-    DrawClawMarks(rng, part, plan.scratches);
+        plan.Wounds.push_back(DrawWound(rng, part));
+    DrawClawMarks(rng, part, plan.Scratches);
     if (level < 2)
         return plan;
 
-    for (Wound& wound : plan.wounds) {
-        wound.radius *= kLevel2Growth;
-        wound.drip_length *= kLevel2Growth;
+    for (Wound& wound : plan.Wounds) {
+        wound.Radius *= kLevel2Growth;
+        wound.DripLength *= kLevel2Growth;
     }
     for (int i = 0; i < count; ++i)
-        plan.wounds.push_back(DrawWound(rng, part));
-    DrawClawMarks(rng, part, plan.scratches);
-    for (const Wound& wound : plan.wounds)
-        DrawSplatter(rng, part, wound, plan.droplets);
+        plan.Wounds.push_back(DrawWound(rng, part));
+    DrawClawMarks(rng, part, plan.Scratches);
+    for (const Wound& wound : plan.Wounds)
+        DrawSplatter(rng, part, wound, plan.Droplets);
     return plan;
 }
 
@@ -138,17 +138,17 @@ float WoundEdge(const Wound& wound, float angle) {
     float wobble = 1.0f;
     constexpr std::array<float, 3> kLobes = {2.0f, 3.0f, 5.0f};
     for (std::size_t i = 0; i < kLobes.size(); ++i)
-        wobble += wound.lobe_size[i] * std::sin(kLobes[i] * angle + wound.lobe_phase[i]);
-    return wound.radius * wobble;
+        wobble += wound.LobeSize[i] * std::sin(kLobes[i] * angle + wound.LobePhase[i]);
+    return wound.Radius * wobble;
 }
 
 // The bruise reaches well beyond the wound and stays translucent.
 void PaintBruise(Canvas& canvas, const Wound& wound) {
-    const float reach = wound.radius * 1.5f * 1.8f;
-    ForEachPixel(canvas, wound.x - reach, wound.y - reach, wound.x + reach, wound.y + reach,
+    const float reach = wound.Radius * 1.5f * 1.8f;
+    ForEachPixel(canvas, wound.X - reach, wound.Y - reach, wound.X + reach, wound.Y + reach,
                  [&](int x, int y, float px, float py) {
-                     const float dx = px - wound.x;
-                     const float dy = py - wound.y;
+                     const float dx = px - wound.X;
+                     const float dy = py - wound.Y;
                      const float ratio = std::hypot(dx, dy) / WoundEdge(wound, std::atan2(dy, dx));
                      canvas.Over(x, y, kBruise, 0.45f * (1.0f - SmoothStep((ratio - 0.8f) / 0.9f)));
                  });
@@ -156,17 +156,17 @@ void PaintBruise(Canvas& canvas, const Wound& wound) {
 
 // Dark dried blood at the centre, fresh blood towards the rim.
 void PaintWoundCore(Canvas& canvas, const Wound& wound) {
-    const float reach = wound.radius * 1.5f + 2.0f;
-    const float soft = std::max(1.5f, wound.radius * 0.25f);
-    const float grain = std::max(2.0f, wound.radius * 0.35f);
-    ForEachPixel(canvas, wound.x - reach, wound.y - reach, wound.x + reach, wound.y + reach,
+    const float reach = wound.Radius * 1.5f + 2.0f;
+    const float soft = std::max(1.5f, wound.Radius * 0.25f);
+    const float grain = std::max(2.0f, wound.Radius * 0.35f);
+    ForEachPixel(canvas, wound.X - reach, wound.Y - reach, wound.X + reach, wound.Y + reach,
                  [&](int x, int y, float px, float py) {
-                     const float dx = px - wound.x;
-                     const float dy = py - wound.y;
+                     const float dx = px - wound.X;
+                     const float dy = py - wound.Y;
                      const float distance = std::hypot(dx, dy);
                      const float edge = WoundEdge(wound, std::atan2(dy, dx));
                      const float rim = std::clamp(distance / edge, 0.0f, 1.0f);
-                     const float noise = FractalNoise(px, py, grain, 3, wound.texture_seed);
+                     const float noise = FractalNoise(px, py, grain, 3, wound.TextureSeed);
                      const Rgb color = Scale(Mix(kScab, kBlood, rim * rim), 0.7f + 0.6f * noise);
                      canvas.Over(x, y, color, EdgeCoverage(edge - distance, soft));
                  });
@@ -174,21 +174,21 @@ void PaintWoundCore(Canvas& canvas, const Wound& wound) {
 
 // A trickle running down from the wound, thinning, ending in a drop.
 void PaintDrip(Canvas& canvas, const Wound& wound) {
-    if (wound.drip_length <= 0.0f)
+    if (wound.DripLength <= 0.0f)
         return;
-    const float top = wound.y + wound.radius * 0.6f;
-    const float bottom = top + wound.drip_length;
-    const float width = std::max(1.2f, wound.radius * 0.22f);
-    const float sway = wound.radius * 0.15f;
+    const float top = wound.Y + wound.Radius * 0.6f;
+    const float bottom = top + wound.DripLength;
+    const float width = std::max(1.2f, wound.Radius * 0.22f);
+    const float sway = wound.Radius * 0.15f;
     auto centre = [&](float progress) {
-        return wound.x + sway * std::sin(progress * 3.0f + wound.lobe_phase[0]);
+        return wound.X + sway * std::sin(progress * 3.0f + wound.LobePhase[0]);
     };
     const float drop_x = centre(1.0f);
     const float drop_radius = width * 0.7f;
     ForEachPixel(
-        canvas, wound.x - sway - width - 2.0f, top, wound.x + sway + width + 2.0f,
+        canvas, wound.X - sway - width - 2.0f, top, wound.X + sway + width + 2.0f,
         bottom + drop_radius + 2.0f, [&](int x, int y, float px, float py) {
-            const float progress = std::clamp((py - top) / wound.drip_length, 0.0f, 1.0f);
+            const float progress = std::clamp((py - top) / wound.DripLength, 0.0f, 1.0f);
             const float half = width * std::pow(1.0f - progress, 0.6f) + 0.5f;
             const float trickle = py <= bottom ? half - std::fabs(px - centre(progress)) : -1e9f;
             const float drop = drop_radius - std::hypot(px - drop_x, py - bottom);
@@ -197,33 +197,33 @@ void PaintDrip(Canvas& canvas, const Wound& wound) {
 }
 
 void PaintScratch(Canvas& canvas, const Scratch& scratch, std::uint32_t seed) {
-    const float pad = scratch.width + 2.0f;
-    const float sx = scratch.x1 - scratch.x0;
-    const float sy = scratch.y1 - scratch.y0;
+    const float pad = scratch.Width + 2.0f;
+    const float sx = scratch.X1 - scratch.X0;
+    const float sy = scratch.Y1 - scratch.Y0;
     const float length_squared = std::max(1e-6f, sx * sx + sy * sy);
-    ForEachPixel(canvas, std::min(scratch.x0, scratch.x1) - pad,
-                 std::min(scratch.y0, scratch.y1) - pad, std::max(scratch.x0, scratch.x1) + pad,
-                 std::max(scratch.y0, scratch.y1) + pad, [&](int x, int y, float px, float py) {
+    ForEachPixel(canvas, std::min(scratch.X0, scratch.X1) - pad,
+                 std::min(scratch.Y0, scratch.Y1) - pad, std::max(scratch.X0, scratch.X1) + pad,
+                 std::max(scratch.Y0, scratch.Y1) + pad, [&](int x, int y, float px, float py) {
                      const float along = std::clamp(
-                         ((px - scratch.x0) * sx + (py - scratch.y0) * sy) / length_squared, 0.0f,
+                         ((px - scratch.X0) * sx + (py - scratch.Y0) * sy) / length_squared, 0.0f,
                          1.0f);
                      const float distance =
-                         std::hypot(px - (scratch.x0 + along * sx), py - (scratch.y0 + along * sy));
+                         std::hypot(px - (scratch.X0 + along * sx), py - (scratch.Y0 + along * sy));
                      // Claw marks are deepest in the middle and fade out at both ends.
                      const float taper = std::sqrt(std::max(0.0f, std::sin(kPi * along)));
                      const float noise = ValueNoise(px * 0.3f, py * 0.3f, seed);
                      canvas.Over(x, y, Scale(kScratch, 0.8f + 0.4f * noise),
-                                 0.9f * EdgeCoverage(scratch.width * taper - distance, 1.0f));
+                                 0.9f * EdgeCoverage(scratch.Width * taper - distance, 1.0f));
                  });
 }
 
 void PaintDroplet(Canvas& canvas, const Droplet& droplet) {
-    const float reach = droplet.radius + 2.0f;
-    ForEachPixel(canvas, droplet.x - reach, droplet.y - reach, droplet.x + reach, droplet.y + reach,
+    const float reach = droplet.Radius + 2.0f;
+    ForEachPixel(canvas, droplet.X - reach, droplet.Y - reach, droplet.X + reach, droplet.Y + reach,
                  [&](int x, int y, float px, float py) {
-                     const float distance = std::hypot(px - droplet.x, py - droplet.y);
+                     const float distance = std::hypot(px - droplet.X, py - droplet.Y);
                      canvas.Over(x, y, Scale(kBlood, 0.9f),
-                                 EdgeCoverage(droplet.radius - distance, 1.6f));
+                                 EdgeCoverage(droplet.Radius - distance, 1.6f));
                  });
 }
 
@@ -231,17 +231,17 @@ void PaintDroplet(Canvas& canvas, const Droplet& droplet) {
 
 Canvas PaintDamage(std::string_view model, const BodyPart& part, int level) {
     const DamagePlan plan = PlanDamage(model, part, level);
-    Canvas canvas(part.width, part.height);
-    for (const Wound& wound : plan.wounds)
+    Canvas canvas(part.Width, part.Height);
+    for (const Wound& wound : plan.Wounds)
         PaintBruise(canvas, wound);
-    for (const Wound& wound : plan.wounds)
+    for (const Wound& wound : plan.Wounds)
         PaintDrip(canvas, wound);
-    for (const Wound& wound : plan.wounds)
+    for (const Wound& wound : plan.Wounds)
         PaintWoundCore(canvas, wound);
     const auto scratch_seed = static_cast<std::uint32_t>(SeedFromText(model));
-    for (const Scratch& scratch : plan.scratches)
+    for (const Scratch& scratch : plan.Scratches)
         PaintScratch(canvas, scratch, scratch_seed);
-    for (const Droplet& droplet : plan.droplets)
+    for (const Droplet& droplet : plan.Droplets)
         PaintDroplet(canvas, droplet);
     return canvas;
 }

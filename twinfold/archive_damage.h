@@ -18,8 +18,8 @@ inline constexpr std::uint64_t OVERLAP_ALLOWANCE = 2;
 
 struct ArchiveDamage {
     enum class Kind { NONE, MEMBER_OUTSIDE, OVERLAPPING };
-    Kind kind = Kind::NONE;
-    std::uint32_t member = 0;  // MEMBER_OUTSIDE: the first such member
+    Kind What = Kind::NONE;
+    std::uint32_t Member = 0;  // MEMBER_OUTSIDE: the first such member
 };
 
 // A member of size 0 is never outside, wherever its offset points.

@@ -26,19 +26,19 @@ void SayProblem(pak::PakFault fault, const std::string& name, int error = 0) {
 }
 
 void BuildChunkTable(ArchiveImage& image) {
-    const std::span<const std::uint8_t> file = image.mapping->Bytes();
-    const std::uint32_t count = image.header.DictLength / pak::PAK_ENTRY_SIZE;
-    image.chunks.resize(count);
+    const std::span<const std::uint8_t> file = image.Mapping->Bytes();
+    const std::uint32_t count = image.Header.DictLength / pak::PAK_ENTRY_SIZE;
+    image.Chunks.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::size_t at = image.header.DictOffset + std::size_t{i} * pak::PAK_ENTRY_SIZE;
+        const std::size_t at = image.Header.DictOffset + std::size_t{i} * pak::PAK_ENTRY_SIZE;
         const pak::PakEntry entry =
             pak::DecodePakEntry(file.subspan(at).first<pak::PAK_ENTRY_SIZE>());
-        PakChunk& chunk = image.chunks[i];
+        PakChunk& chunk = image.Chunks[i];
         chunk.Name = entry.Name;
         chunk.Offset = entry.Offset;
         chunk.Size = entry.Size;
         chunk.Owner = i;
-        chunk.Data = ViewMember(file, entry, *image.budget);
+        chunk.Data = ViewMember(file, entry, *image.Budget);
     }
 }
 
@@ -67,26 +67,26 @@ std::optional<HeldArchive> p_HoldArchive(const std::string& name) {
 }
 
 std::optional<ArchiveImage> p_ReadArchive(const HeldArchive& archive, const std::string& name) {
-    const std::uint64_t length = archive.Version().length;
+    const std::uint64_t length = archive.Version().Length;
     std::array<std::uint8_t, pak::PAK_HEADER_SIZE> head{};
     if (length >= pak::PAK_HEADER_SIZE) {
         const platform::ReadResult read = archive.File().ReadAt(0, head);
-        if (read.error != 0) {
-            SayProblem(pak::PakFault::READ_FAILED, name, read.error);
+        if (read.Error != 0) {
+            SayProblem(pak::PakFault::READ_FAILED, name, read.Error);
             return std::nullopt;
         }
     }
     ArchiveImage image;
-    image.header = pak::DecodePakHeader(head);
-    if (const pak::PakFault fault = pak::CheckPakFile(length, image.header);
+    image.Header = pak::DecodePakHeader(head);
+    if (const pak::PakFault fault = pak::CheckPakFile(length, image.Header);
         fault != pak::PakFault::NONE) {
         SayProblem(fault, name);
         return std::nullopt;
     }
     // The checks keep the length below 2 GiB and above the header's size.
     int error = 0;
-    image.mapping = ArchiveMapping::Map(archive.File(), length, error);
-    if (!image.mapping) {
+    image.Mapping = ArchiveMapping::Map(archive.File(), length, error);
+    if (!image.Mapping) {
         if (error == ENOMEM)
             p_SayOutOfMemory(name);
         else
@@ -94,21 +94,21 @@ std::optional<ArchiveImage> p_ReadArchive(const HeldArchive& archive, const std:
         return std::nullopt;
     }
     try {
-        image.budget = std::make_unique<ReadBudget>(*image.mapping);
+        image.Budget = std::make_unique<ReadBudget>(*image.Mapping);
         BuildChunkTable(image);
         // The directory is in the table now; its pages (64 bytes a member)
         // need not stay.
-        image.mapping->Release();
+        image.Mapping->Release();
     } catch (const std::bad_alloc&) {
         p_SayOutOfMemory(name);
         return std::nullopt;
     }
-    const ArchiveDamage damage = p_FindDamage(image.chunks, length);
-    if (damage.kind == ArchiveDamage::Kind::MEMBER_OUTSIDE) {
-        p_SayMemberOutside(name, pak::DisplayName(image.chunks[damage.member].Name));
+    const ArchiveDamage damage = p_FindDamage(image.Chunks, length);
+    if (damage.What == ArchiveDamage::Kind::MEMBER_OUTSIDE) {
+        p_SayMemberOutside(name, pak::DisplayName(image.Chunks[damage.Member].Name));
         return std::nullopt;
     }
-    if (damage.kind == ArchiveDamage::Kind::OVERLAPPING) {
+    if (damage.What == ArchiveDamage::Kind::OVERLAPPING) {
         p_SayOverlapping(name);
         return std::nullopt;
     }

@@ -18,12 +18,12 @@
 namespace twinfold {
 
 struct ArchiveImage {
-    std::unique_ptr<ArchiveMapping> mapping;
+    std::unique_ptr<ArchiveMapping> Mapping;
     // What the members' views count their reads against; it keeps the
     // memory that the mapping holds small.
-    std::unique_ptr<ReadBudget> budget;
-    pak::PakHeader header;
-    std::vector<PakChunk> chunks;  // in directory order; Owner set to the own index
+    std::unique_ptr<ReadBudget> Budget;
+    pak::PakHeader Header;
+    std::vector<PakChunk> Chunks;  // in directory order; Owner set to the own index
 };
 
 // Finds, opens and locks the archive `name`. On a failure prints one line

@@ -17,10 +17,10 @@ struct ReplaceResult {
     enum class Kind {
         REPLACED,
         CHANGED,  // the archive changed while it was folded; nothing replaced
-        FAILED,   // `error` says why; nothing replaced
+        FAILED,   // `Error` says why; nothing replaced
     };
-    Kind kind = Kind::REPLACED;
-    int error = 0;
+    Kind What = Kind::REPLACED;
+    int Error = 0;
 };
 
 // Replaces the held archive with what `write` appends to the writer, unless

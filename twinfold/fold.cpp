@@ -13,10 +13,10 @@ using Index = std::uint32_t;
 // A sort key with the member's index as tie-break, so that every run of equal
 // keys lists its members in directory order.
 struct Keyed {
-    std::uint64_t key;
-    Index index;
+    std::uint64_t Key;
+    Index Position;
     bool operator<(const Keyed& other) const {
-        return key != other.key ? key < other.key : index < other.index;
+        return Key != other.Key ? Key < other.Key : Position < other.Position;
     }
 };
 
@@ -25,13 +25,13 @@ template <typename Fold>
 void ForEachRunOfEqualKeys(const std::vector<Keyed>& sorted, std::vector<Index>& run, Fold fold) {
     for (std::size_t begin = 0, end = 0; begin < sorted.size(); begin = end) {
         end = begin + 1;
-        while (end < sorted.size() && sorted[end].key == sorted[begin].key)
+        while (end < sorted.size() && sorted[end].Key == sorted[begin].Key)
             ++end;
         if (end - begin < 2)
             continue;
         run.clear();
         for (std::size_t k = begin; k < end; ++k)
-            run.push_back(sorted[k].index);
+            run.push_back(sorted[k].Position);
         fold(run);
     }
 }
@@ -49,7 +49,7 @@ class OwnerSearch {
     std::vector<Index> Run() {
         std::vector<Keyed> by_size(subset_.size());
         for (Index i = 0; i < subset_.size(); ++i)
-            by_size[i] = {Member(i).size, i};
+            by_size[i] = {Member(i).Size, i};
         std::sort(by_size.begin(), by_size.end());
         std::vector<Index> run;
         ForEachRunOfEqualKeys(by_size, run,
@@ -107,8 +107,8 @@ std::vector<Index> FirstNamingTheSameBytes(std::span<const MemberBytes> members)
     std::vector<Index> order(members.size());
     std::iota(order.begin(), order.end(), Index{0});
     const auto place = [&](Index i) {
-        return std::tuple(reinterpret_cast<std::uintptr_t>(members[i].stored.data()),
-                          members[i].stored.size(), members[i].size);
+        return std::tuple(reinterpret_cast<std::uintptr_t>(members[i].Stored.data()),
+                          members[i].Stored.size(), members[i].Size);
     };
     std::sort(order.begin(), order.end(),
               [&](Index a, Index b) { return place(a) != place(b) ? place(a) < place(b) : a < b; });

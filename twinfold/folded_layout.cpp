@@ -55,7 +55,7 @@ void p_WriteFolded(const pak::PakHeader& header, std::span<const PakChunk> chunk
     for (std::uint32_t i = 0; i < chunks.size(); ++i) {
         if (!chunks[i].IsUnique(i))
             continue;
-        out.Append(chunks[i].Data.stored);
+        out.Append(chunks[i].Data.Stored);
         out.AppendZeros(chunks[i].Data.ZeroTail());
     }
 

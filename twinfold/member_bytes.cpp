@@ -84,22 +84,22 @@ std::uint64_t HashBytes(std::span<const std::uint8_t> bytes, ReadBudget* budget)
 }  // namespace
 
 int p_CompareMemberBytes(const MemberBytes& a, const MemberBytes& b) {
-    if (a.size != b.size)
-        return a.size < b.size ? -1 : 1;
-    const std::size_t common = std::min(a.stored.size(), b.stored.size());
+    if (a.Size != b.Size)
+        return a.Size < b.Size ? -1 : 1;
+    const std::size_t common = std::min(a.Stored.size(), b.Stored.size());
     for (std::size_t at = 0; at < common; at += WINDOW) {
         const std::size_t window = std::min(WINDOW, common - at);
-        const int order = std::memcmp(a.stored.data() + at, b.stored.data() + at, window);
+        const int order = std::memcmp(a.Stored.data() + at, b.Stored.data() + at, window);
         if (order != 0)
             return Sign(order);
-        Spend(a.budget, window);
-        Spend(b.budget, window);
+        Spend(a.Budget, window);
+        Spend(b.Budget, window);
     }
     // Past the shorter stored part that member reads as zeros, so the longer
     // one is greater exactly when it holds a byte that is not zero there.
-    if (!AllZero(a.stored.subspan(common), a.budget))
+    if (!AllZero(a.Stored.subspan(common), a.Budget))
         return 1;
-    if (!AllZero(b.stored.subspan(common), b.budget))
+    if (!AllZero(b.Stored.subspan(common), b.Budget))
         return -1;
     return 0;
 }
@@ -107,17 +107,17 @@ int p_CompareMemberBytes(const MemberBytes& a, const MemberBytes& b) {
 std::uint64_t p_HashMemberBytes(const MemberBytes& member) {
     // Trailing zeros are left out: a member cut short by the end of the file
     // reads as zeros there, and must digest like its twin stored in full.
-    std::size_t kept = member.stored.size();
-    for (std::size_t zeros = 0; kept >= 8 && Load64(member.stored.data() + kept - 8) == 0;
+    std::size_t kept = member.Stored.size();
+    for (std::size_t zeros = 0; kept >= 8 && Load64(member.Stored.data() + kept - 8) == 0;
          kept -= 8) {
         if ((zeros += 8) == WINDOW) {
-            Spend(member.budget, zeros);
+            Spend(member.Budget, zeros);
             zeros = 0;
         }
     }
-    while (kept > 0 && member.stored[kept - 1] == 0)
+    while (kept > 0 && member.Stored[kept - 1] == 0)
         --kept;
-    return HashBytes(member.stored.first(kept), member.budget);
+    return HashBytes(member.Stored.first(kept), member.Budget);
 }
 
 }  // namespace twinfold

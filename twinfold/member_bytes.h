@@ -13,11 +13,11 @@ namespace twinfold {
 class ReadBudget;
 
 struct MemberBytes {
-    std::span<const std::uint8_t> stored;  // never longer than size
-    std::uint32_t size = 0;
-    ReadBudget* budget = nullptr;  // told of the bytes read; none for bytes of no image
+    std::span<const std::uint8_t> Stored;  // never longer than size
+    std::uint32_t Size = 0;
+    ReadBudget* Budget = nullptr;  // told of the bytes read; none for bytes of no image
 
-    std::uint64_t ZeroTail() const { return size - stored.size(); }
+    std::uint64_t ZeroTail() const { return Size - Stored.size(); }
 };
 
 // Orders members by size, then by their bytes from the first on; 0 when they

@@ -29,9 +29,9 @@ void SayAbout(std::string_view before, const std::string& name, std::string_view
 
 // "200 saved"; an archive whose members overlapped may grow: "30 more".
 std::string Saving(const FoldSummary& summary, std::string_view saved) {
-    if (summary.bytes_after > summary.bytes_before)
-        return std::to_string(summary.bytes_after - summary.bytes_before) + " more";
-    std::string text = std::to_string(summary.bytes_before - summary.bytes_after);
+    if (summary.BytesAfter > summary.BytesBefore)
+        return std::to_string(summary.BytesAfter - summary.BytesBefore) + " more";
+    std::string text = std::to_string(summary.BytesBefore - summary.BytesAfter);
     text += saved;
     return text;
 }
@@ -144,13 +144,13 @@ void p_SayCannotWrite(const std::string& name, int error) {
 
 void p_SaySummary(const FoldSummary& summary, SummaryKind kind) {
     std::string line = kind == SummaryKind::LISTED ? "Would fold " : "Folded ";
-    line += std::to_string(summary.copies);
+    line += std::to_string(summary.Copies);
     line += " of ";
-    line += std::to_string(summary.members);
+    line += std::to_string(summary.Members);
     line += " members: ";
-    line += std::to_string(summary.bytes_before);
+    line += std::to_string(summary.BytesBefore);
     line += " -> ";
-    line += std::to_string(summary.bytes_after);
+    line += std::to_string(summary.BytesAfter);
     line += " bytes, ";
     line += Saving(summary, kind == SummaryKind::LISTED ? " to save" : " saved");
     if (kind == SummaryKind::ALREADY_FOLDED)

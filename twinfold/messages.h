@@ -13,10 +13,10 @@ namespace twinfold {
 
 // The figures of the line that follows the report.
 struct FoldSummary {
-    std::uint64_t members = 0;
-    std::uint64_t copies = 0;
-    std::uint64_t bytes_before = 0;  // the archive's length as read
-    std::uint64_t bytes_after = 0;   // the folded archive's length
+    std::uint64_t Members = 0;
+    std::uint64_t Copies = 0;
+    std::uint64_t BytesBefore = 0;  // the archive's length as read
+    std::uint64_t BytesAfter = 0;   // the folded archive's length
 };
 
 enum class SummaryKind {

@@ -43,27 +43,27 @@ int Rewrite(HeldArchive& archive, const ArchiveImage& image, const pak::PakHeade
             const std::string& name, const FoldSummary& summary) {
     const ReplaceResult result = p_ReplaceFile(archive, [&](GatherWriter& out) {
         // Member bytes go from the archive file to the new one directly.
-        out.CopyFrom(archive.File(), image.mapping->Bytes());
-        p_WriteFolded(header, image.chunks, out);
+        out.CopyFrom(archive.File(), image.Mapping->Bytes());
+        p_WriteFolded(header, image.Chunks, out);
     });
-    if (result.kind == ReplaceResult::Kind::CHANGED) {
+    if (result.What == ReplaceResult::Kind::CHANGED) {
         p_SayChanged(name);
         return common::EXIT_WORK_FAILED;
     }
     // Pages the fold never touched are first read by writev, which reports a
     // page lost to a truncation as EFAULT rather than raising SIGBUS.
-    if (result.kind == ReplaceResult::Kind::FAILED &&
-        (result.error == EFAULT || image.mapping->LostPages())) {
+    if (result.What == ReplaceResult::Kind::FAILED &&
+        (result.Error == EFAULT || image.Mapping->LostPages())) {
         p_SayLostPages(name);
         return common::EXIT_WORK_FAILED;
     }
-    if (result.kind == ReplaceResult::Kind::FAILED) {
-        p_SayCannotWrite(name, result.error);
+    if (result.What == ReplaceResult::Kind::FAILED) {
+        p_SayCannotWrite(name, result.Error);
         return common::EXIT_WORK_FAILED;
     }
     // Reported once the new archive is in place, so the lines never describe
     // an archive that is not on disk.
-    PrintReport(image.chunks);
+    PrintReport(image.Chunks);
     p_SaySummary(summary, SummaryKind::FOLDED);
     return common::EXIT_OK;
 }
@@ -71,11 +71,11 @@ int Rewrite(HeldArchive& archive, const ArchiveImage& image, const pak::PakHeade
 FoldSummary Summarize(const std::vector<PakChunk>& chunks, const pak::PakHeader& folded,
                       std::uint64_t length_read) {
     FoldSummary summary;
-    summary.members = chunks.size();
+    summary.Members = chunks.size();
     for (std::uint32_t i = 0; i < chunks.size(); ++i)
-        summary.copies += chunks[i].IsUnique(i) ? 0 : 1;
-    summary.bytes_before = length_read;
-    summary.bytes_after = std::uint64_t{folded.DictOffset} + folded.DictLength;
+        summary.Copies += chunks[i].IsUnique(i) ? 0 : 1;
+    summary.BytesBefore = length_read;
+    summary.BytesAfter = std::uint64_t{folded.DictOffset} + folded.DictLength;
     return summary;
 }
 
@@ -100,7 +100,7 @@ int Shrink(const std::string& name, ShrinkMode mode) {
     std::optional<ArchiveImage> image = p_ReadArchive(*archive, name);
     if (!image)
         return common::EXIT_WORK_FAILED;
-    std::vector<PakChunk>& chunks = image->chunks;
+    std::vector<PakChunk>& chunks = image->Chunks;
     if (chunks.size() < 2) {
         p_SayCannotShrink(name);
         return common::EXIT_OK;
@@ -113,7 +113,7 @@ int Shrink(const std::string& name, ShrinkMode mode) {
 
     p_SayComparing(chunks.size());
     FoldChunks(chunks);
-    if (image->mapping->LostPages()) {
+    if (image->Mapping->LostPages()) {
         p_SayLostPages(name);
         return common::EXIT_WORK_FAILED;
     }
@@ -124,11 +124,11 @@ int Shrink(const std::string& name, ShrinkMode mode) {
         p_SayTooLarge(name);
         return common::EXIT_WORK_FAILED;
     }
-    const std::uint64_t length_read = image->mapping->Bytes().size();
+    const std::uint64_t length_read = image->Mapping->Bytes().size();
     const FoldSummary summary = Summarize(chunks, *header, length_read);
     if (mode == ShrinkMode::LIST)
         return ReportUnwritten(*archive, chunks, name, summary, SummaryKind::LISTED);
-    if (!p_IsSameAsRead(*header, chunks, image->header, old_offsets, length_read))
+    if (!p_IsSameAsRead(*header, chunks, image->Header, old_offsets, length_read))
         return Rewrite(*archive, *image, *header, name, summary);
     return ReportUnwritten(*archive, chunks, name, summary, SummaryKind::ALREADY_FOLDED);
 }

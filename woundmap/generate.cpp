@@ -26,22 +26,22 @@ namespace {
 
 // The images of the run, reused from one file to the next.
 struct WorkingImages {
-    imaging::ImageBuffer base;
-    imaging::ImageBuffer damage;
-    imaging::ImageBuffer work;
+    imaging::ImageBuffer Base;
+    imaging::ImageBuffer Damage;
+    imaging::ImageBuffer Work;
 };
 
 // What is known of one body part while its levels are made.
 struct BodyPart {
-    std::string_view prefix;
-    std::string base_name;
+    std::string_view Prefix;
+    std::string BaseName;
 };
 
 // The job and what the run has learnt on its way: the answer Always adds
 // REPLACE_ALWAYS to the replace flags for the rest of the run.
 struct SkinRun {
-    const SkinJob& job;
-    int replace_flags;
+    const SkinJob& Job;
+    int ReplaceFlags;
 };
 
 // KEPT: the user answered No, or the old output is write-protected; FAILED:
@@ -54,9 +54,9 @@ ImageSize SizeOf(const imaging::ImageBuffer& image) {
 
 // How the level's skin came about, for the lines before it is written.
 struct LevelMade {
-    std::string template_name;
-    ImageSize template_size;
-    Fitting fitting;
+    std::string TemplateName;
+    ImageSize TemplateSize;
+    Fitting HowFitted;
 };
 
 // Asks before an old output is replaced, says how the template was fitted,
@@ -64,15 +64,15 @@ struct LevelMade {
 Outcome OfferOutput(SkinRun& run, const BodyPart& part, int level, const LevelMade& made,
                     const imaging::ImageBuffer& base,
                     const std::function<int(const std::string&)>& write) {
-    const std::string output_name = OutputName(part.prefix, *run.job.SkinSuffix, level);
-    if (!common::u_ConfirmReplace(output_name, &run.replace_flags, common::REPLACE_ALWAYS))
+    const std::string output_name = OutputName(part.Prefix, *run.Job.SkinSuffix, level);
+    if (!common::u_ConfirmReplace(output_name, &run.ReplaceFlags, common::REPLACE_ALWAYS))
         return Outcome::KEPT;
     // The blend refuses a template of another size, so the output is the
     // bare base; the user is told before it is written.
-    if (made.fitting == Fitting::MISMATCHED)
-        s_SaySizeMismatch(made.template_name, made.template_size, part.base_name, SizeOf(base));
-    if (made.fitting == Fitting::SCALED)
-        s_SayScaled(made.template_name, made.template_size, SizeOf(base));
+    if (made.HowFitted == Fitting::MISMATCHED)
+        s_SaySizeMismatch(made.TemplateName, made.TemplateSize, part.BaseName, SizeOf(base));
+    if (made.HowFitted == Fitting::SCALED)
+        s_SayScaled(made.TemplateName, made.TemplateSize, SizeOf(base));
     if (const int error = write(output_name); error != 0) {
         s_SayCannotWrite(output_name, error);
         return Outcome::FAILED;
@@ -83,36 +83,36 @@ Outcome OfferOutput(SkinRun& run, const BodyPart& part, int level, const LevelMa
 
 Outcome MakeLevel(SkinRun& run, const BodyPart& part, int level, const imaging::ImageBuffer& base,
                   WorkingImages& images) {
-    LevelMade made{TemplateName(*run.job.ModelName, part.prefix, level), {}, Fitting::SAME_SIZE};
-    if (!s_LoadImage(true, made.template_name, images.damage))
+    LevelMade made{TemplateName(*run.Job.ModelName, part.Prefix, level), {}, Fitting::SAME_SIZE};
+    if (!s_LoadImage(true, made.TemplateName, images.Damage))
         return Outcome::FAILED;
-    made.template_size = SizeOf(images.damage);
-    made.fitting = s_FitTemplate(run.job.FitTemplates, base, images.damage);
-    if (made.fitting == Fitting::NO_MEMORY) {
-        s_SayCannotScale(made.template_name);
+    made.TemplateSize = SizeOf(images.Damage);
+    made.HowFitted = s_FitTemplate(run.Job.FitTemplates, base, images.Damage);
+    if (made.HowFitted == Fitting::NO_MEMORY) {
+        s_SayCannotScale(made.TemplateName);
         return Outcome::FAILED;
     }
-    if (!imaging::s_CopyImage(base, images.work)) {
+    if (!imaging::s_CopyImage(base, images.Work)) {
         s_SayCopyFailed();
         return Outcome::FAILED;
     }
-    imaging::s_BlendImage(images.work, images.damage, 0, 0);
+    imaging::s_BlendImage(images.Work, images.Damage, 0, 0);
     return OfferOutput(run, part, level, made, base, [&](const std::string& output_name) {
-        return imaging::s_SaveTGA(output_name, images.work);
+        return imaging::s_SaveTGA(output_name, images.Work);
     });
 }
 
 // The same steps for a skin made ahead, whose file is ready to be written.
 Outcome OfferMadeAhead(SkinRun& run, const BodyPart& part, int level, SkinMadeAhead& skin,
                        const imaging::ImageBuffer& base) {
-    const LevelMade made{TemplateName(*run.job.ModelName, part.prefix, level),
-                         {skin.template_width, skin.template_height},
-                         skin.fitting};
+    const LevelMade made{TemplateName(*run.Job.ModelName, part.Prefix, level),
+                         {skin.TemplateWidth, skin.TemplateHeight},
+                         skin.HowFitted};
     const Outcome outcome =
         OfferOutput(run, part, level, made, base, [&](const std::string& output_name) {
-            return imaging::WriteWholeFile(output_name, skin.file, nullptr);
+            return imaging::WriteWholeFile(output_name, skin.File, nullptr);
         });
-    std::vector<std::uint8_t>().swap(skin.file);
+    std::vector<std::uint8_t>().swap(skin.File);
     return outcome;
 }
 
@@ -144,11 +144,11 @@ int s_GenerateSkins(const SkinJob& job) {
         const bool made_ahead = base != nullptr;
         // Without its base neither output of the part can be made.
         if (!made_ahead) {
-            if (!s_LoadImage(false, part.base_name, images.base)) {
+            if (!s_LoadImage(false, part.BaseName, images.Base)) {
                 any_failed = true;
                 continue;
             }
-            base = &images.base;
+            base = &images.Base;
         }
         for (int level = FIRST_DAMAGE_LEVEL; level <= LAST_DAMAGE_LEVEL; ++level) {
             SkinMadeAhead* skin = made_ahead ? ahead->Skin(p, level) : nullptr;

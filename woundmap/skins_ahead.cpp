@@ -30,10 +30,10 @@ bool MakeQuietly(const SkinJob& job, std::string_view prefix, int level,
     if (waited == nullptr)
         return false;
     const imaging::ImageBuffer& base = *waited;
-    skin.template_width = damage.Width();
-    skin.template_height = damage.Height();
-    skin.fitting = s_FitTemplate(job.FitTemplates, base, damage);
-    if (skin.fitting == Fitting::NO_MEMORY)
+    skin.TemplateWidth = damage.Width();
+    skin.TemplateHeight = damage.Height();
+    skin.HowFitted = s_FitTemplate(job.FitTemplates, base, damage);
+    if (skin.HowFitted == Fitting::NO_MEMORY)
         return false;
     imaging::ImageBuffer work;
     if (!imaging::s_CopyImage(base, work))
@@ -41,7 +41,7 @@ bool MakeQuietly(const SkinJob& job, std::string_view prefix, int level,
     imaging::s_BlendImage(work, damage, 0, 0);
     imaging::s_FreeImage(damage);
     try {
-        skin.file = imaging::EncodeTGA(work);
+        skin.File = imaging::EncodeTGA(work);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -62,9 +62,9 @@ bool s_WorthMakingAhead(const SkinJob& job) {
 
 SkinsAhead::SkinsAhead(const SkinJob& job) : job_(job) {
     for (Part& part : parts_) {
-        part.base_ready = part.base_done.get_future().share();
+        part.BaseReady = part.BaseDone.get_future().share();
         for (std::size_t k = 0; k < LEVELS; ++k)
-            part.skin_ready[k] = part.skin_done[k].get_future();
+            part.SkinReady[k] = part.SkinDone[k].get_future();
     }
     // Per part: one worker loads the base while one per level loads its
     // template, then lays it over the base once that is there.
@@ -78,41 +78,41 @@ SkinsAhead::SkinsAhead(const SkinJob& job) : job_(job) {
 void SkinsAhead::LoadBase(std::size_t p) {
     Part& part = parts_[p];
     try {
-        part.have_base = LoadImageQuietly(
-            false, BaseImageName(BODY_PART_PREFIXES[p], *job_.SkinSuffix), part.base);
+        part.HaveBase = LoadImageQuietly(
+            false, BaseImageName(BODY_PART_PREFIXES[p], *job_.SkinSuffix), part.Base);
     } catch (const std::bad_alloc&) {
-        part.have_base = false;
+        part.HaveBase = false;
     }
-    part.base_done.set_value();
+    part.BaseDone.set_value();
 }
 
 void SkinsAhead::MakeSkin(std::size_t p, int level) {
     Part& part = parts_[p];
     const std::size_t k = LevelIndex(level);
     const auto wait_for_base = [&part]() -> const imaging::ImageBuffer* {
-        part.base_ready.wait();
-        return part.have_base ? &part.base : nullptr;
+        part.BaseReady.wait();
+        return part.HaveBase ? &part.Base : nullptr;
     };
     try {
-        part.have_skin[k] =
-            MakeQuietly(job_, BODY_PART_PREFIXES[p], level, wait_for_base, part.skins[k]);
+        part.HaveSkin[k] =
+            MakeQuietly(job_, BODY_PART_PREFIXES[p], level, wait_for_base, part.Skins[k]);
     } catch (const std::bad_alloc&) {
-        part.have_skin[k] = false;
+        part.HaveSkin[k] = false;
     }
-    part.skin_done[k].set_value();
+    part.SkinDone[k].set_value();
 }
 
 const imaging::ImageBuffer* SkinsAhead::Base(std::size_t p) {
-    parts_[p].base_ready.wait();
-    return parts_[p].have_base ? &parts_[p].base : nullptr;
+    parts_[p].BaseReady.wait();
+    return parts_[p].HaveBase ? &parts_[p].Base : nullptr;
 }
 
 SkinMadeAhead* SkinsAhead::Skin(std::size_t p, int level) {
     Part& part = parts_[p];
     const std::size_t k = LevelIndex(level);
-    if (part.skin_ready[k].valid())
-        part.skin_ready[k].get();
-    return part.have_skin[k] ? &part.skins[k] : nullptr;
+    if (part.SkinReady[k].valid())
+        part.SkinReady[k].get();
+    return part.HaveSkin[k] ? &part.Skins[k] : nullptr;
 }
 
 }  // namespace woundmap

@@ -23,10 +23,10 @@ namespace woundmap {
 // One output made ahead: the whole file, and how its template was fitted
 // (SAME_SIZE, SCALED or MISMATCHED) from what size.
 struct SkinMadeAhead {
-    Fitting fitting = Fitting::SAME_SIZE;
-    std::uint32_t template_width = 0;
-    std::uint32_t template_height = 0;
-    std::vector<std::uint8_t> file;
+    Fitting HowFitted = Fitting::SAME_SIZE;
+    std::uint32_t TemplateWidth = 0;
+    std::uint32_t TemplateHeight = 0;
+    std::vector<std::uint8_t> File;
 };
 
 // True when the run is large enough to be worth the threads: the first
@@ -55,14 +55,14 @@ class SkinsAhead {
 
   private:
     struct Part {
-        imaging::ImageBuffer base;
-        bool have_base = false;
-        std::promise<void> base_done;
-        std::shared_future<void> base_ready;
-        std::array<SkinMadeAhead, LEVELS> skins;
-        std::array<bool, LEVELS> have_skin{};
-        std::array<std::promise<void>, LEVELS> skin_done;
-        std::array<std::future<void>, LEVELS> skin_ready;
+        imaging::ImageBuffer Base;
+        bool HaveBase = false;
+        std::promise<void> BaseDone;
+        std::shared_future<void> BaseReady;
+        std::array<SkinMadeAhead, LEVELS> Skins;
+        std::array<bool, LEVELS> HaveSkin{};
+        std::array<std::promise<void>, LEVELS> SkinDone;
+        std::array<std::future<void>, LEVELS> SkinReady;
     };
 
     void LoadBase(std::size_t part);

@@ -15,22 +15,22 @@
 namespace platform {
 
 struct ReadResult {
-    std::size_t bytes = 0;  // bytes placed at the front of the destination
-    int error = 0;          // why the read stopped early, 0 when it did not fail
+    std::size_t Bytes = 0;  // bytes placed at the front of the destination
+    int Error = 0;          // why the read stopped early, 0 when it did not fail
 };
 
 // The identity of a file, the same for every name and handle that lead to it.
 struct FileIdentity {
-    std::uint64_t volume = 0;
-    std::uint64_t index = 0;
+    std::uint64_t Volume = 0;
+    std::uint64_t Index = 0;
     bool operator==(const FileIdentity&) const = default;
 };
 
 // What a write to a file changes: its length and the time of its last change
 // (in the finest steps the system keeps).
 struct FileVersion {
-    std::uint64_t length = 0;
-    std::int64_t modified = 0;
+    std::uint64_t Length = 0;
+    std::int64_t Modified = 0;
     bool operator==(const FileVersion&) const = default;
 };
 

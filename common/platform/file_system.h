@@ -13,9 +13,9 @@ namespace platform {
 enum class FileKind { MISSING, ORDINARY, FOLDER, OTHER };
 
 struct FileStatus {
-    FileKind kind = FileKind::MISSING;  // of what the name leads to, links followed
-    bool system = false;                // marked as belonging to the system
-    bool write_protected = false;       // marked read-only, or refused to us for writing
+    FileKind Kind = FileKind::MISSING;  // of what the name leads to, links followed
+    bool System = false;                // marked as belonging to the system
+    bool WriteProtected = false;        // marked read-only, or refused to us for writing
 };
 
 FileStatus StatusOf(const std::string& path);

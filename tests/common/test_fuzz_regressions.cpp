@@ -22,14 +22,14 @@ TEST(FuzzRegressionTest, RepeatedArgumentsAreEachCollected) {
     for (const std::string& arg : args)
         u_PoolAdd(pool, arg, POOL_ALWAYS_APPEND);
     // Checked on the pool first: the collection below would never end.
-    ASSERT_EQ(pool.count, 4);
+    ASSERT_EQ(pool.Count, 4);
     u_FreePool(pool);
 
     std::vector<std::string> process = {"twinfold"};
     process.insert(process.end(), args.begin(), args.end());
     u_SetProcessArgs(process);
     StringPool collected = u_CollectArguments();
-    ASSERT_EQ(collected.count, 4);
+    ASSERT_EQ(collected.Count, 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(u_PoolString(collected, i), args[static_cast<std::size_t>(i)]);
     u_FreePool(collected);

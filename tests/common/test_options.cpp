@@ -47,9 +47,9 @@ TEST_P(SpecKindTest, SpecificationDecidesKind) {
     u_AddOption("-Opt", &variable_, c.spec, "d", false);
     const OptionEntry& entry = Only();
     EXPECT_EQ(entry.IsFlag(), c.is_flag);
-    EXPECT_EQ(entry.state, c.is_flag ? OPTION_IS_FLAG : 0);
-    EXPECT_EQ(entry.count_or_value, c.count_or_value);
-    EXPECT_EQ(entry.parameter_names, c.parameter_names);
+    EXPECT_EQ(entry.State, c.is_flag ? OPTION_IS_FLAG : 0);
+    EXPECT_EQ(entry.CountOrValue, c.count_or_value);
+    EXPECT_EQ(entry.ParameterNames, c.parameter_names);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OptionTableTest, RepeatableIsAStateBitOfEitherKind) {
     u_AddOption("-Flag", &variable_, "8", "", true);
     u_AddOption("-Take", AcceptAll, "x", "", true);
-    EXPECT_EQ(u_GetOptionTable()[0].state, OPTION_IS_FLAG | OPTION_REPEATABLE);
-    EXPECT_EQ(u_GetOptionTable()[1].state, OPTION_REPEATABLE);
+    EXPECT_EQ(u_GetOptionTable()[0].State, OPTION_IS_FLAG | OPTION_REPEATABLE);
+    EXPECT_EQ(u_GetOptionTable()[1].State, OPTION_REPEATABLE);
 }
 
 struct NameCase {
@@ -95,8 +95,8 @@ class NameTest : public OptionTableTest, public ::testing::WithParamInterface<Na
 
 TEST_P(NameTest, NameIsTrimmedAndAbbreviationTakesCapitalsAndDigits) {
     u_AddOption(GetParam().name, AcceptAll, "x", "d", false);
-    EXPECT_EQ(Only().name, GetParam().stored_name);
-    EXPECT_EQ(Only().abbreviation, GetParam().abbreviation);
+    EXPECT_EQ(Only().Name, GetParam().stored_name);
+    EXPECT_EQ(Only().Abbreviation, GetParam().abbreviation);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NameTest,
@@ -111,40 +111,40 @@ INSTANTIATE_TEST_SUITE_P(Names, NameTest,
 TEST_F(OptionTableTest, DescriptionIsTrimmedAndBlankOneIsNone) {
     u_AddOption("-A", AcceptAll, "x", "  Says what it does ", false);
     u_AddOption("-B", AcceptAll, "x", "   ", false);
-    EXPECT_EQ(u_GetOptionTable()[0].description, "Says what it does");
-    EXPECT_EQ(u_GetOptionTable()[1].description, "");
+    EXPECT_EQ(u_GetOptionTable()[0].Description, "Says what it does");
+    EXPECT_EQ(u_GetOptionTable()[1].Description, "");
 }
 
 TEST_F(OptionTableTest, TargetIsStoredAsGiven) {
     u_AddOption("-Flag", &variable_, "1", "", false);
     u_AddOption("-Take", AcceptAll, "x", "", false);
     u_AddOption("-None", {}, "x", "", false);
-    EXPECT_EQ(std::get<int*>(u_GetOptionTable()[0].target), &variable_);
+    EXPECT_EQ(std::get<int*>(u_GetOptionTable()[0].Target), &variable_);
     using HandlerFunction = int (*)(std::span<const std::string>);
     const HandlerFunction* handler =
-        std::get<OptionHandler>(u_GetOptionTable()[1].target).target<HandlerFunction>();
+        std::get<OptionHandler>(u_GetOptionTable()[1].Target).target<HandlerFunction>();
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(*handler, &AcceptAll);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(u_GetOptionTable()[2].target));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(u_GetOptionTable()[2].Target));
 }
 
 TEST_F(OptionTableTest, DuplicatesStayInRegistrationOrder) {
     u_AddOption("-Same", AcceptAll, "first", "", false);
     u_AddOption("-Same", AcceptAll, "second", "", false);
     ASSERT_EQ(u_GetOptionTable().size(), 2u);
-    EXPECT_EQ(u_GetOptionTable()[0].parameter_names, std::vector<std::string>{"first"});
-    EXPECT_EQ(u_GetOptionTable()[1].parameter_names, std::vector<std::string>{"second"});
+    EXPECT_EQ(u_GetOptionTable()[0].ParameterNames, std::vector<std::string>{"first"});
+    EXPECT_EQ(u_GetOptionTable()[1].ParameterNames, std::vector<std::string>{"second"});
 }
 
 TEST_F(OptionTableTest, ClearEmptiesTableAndNextRegistrationStartsAfresh) {
     u_AddOption("-A", AcceptAll, "x", "", false);
     u_AddOption("-B", &variable_, "2", "", false);
-    u_GetOptionTable()[0].state |= OPTION_USED;
+    u_GetOptionTable()[0].State |= OPTION_USED;
     u_ClearOptions();
     EXPECT_TRUE(u_GetOptionTable().empty());
     u_AddOption("-C", AcceptAll, "y", "", false);
-    EXPECT_EQ(Only().name, "-C");
-    EXPECT_EQ(Only().state, 0);
+    EXPECT_EQ(Only().Name, "-C");
+    EXPECT_EQ(Only().State, 0);
 }
 
 class OptionFormTest : public OptionTableTest {

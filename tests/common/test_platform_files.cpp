@@ -65,10 +65,10 @@ TEST(PlatformFilesTest, StatusTellsFilesFoldersAndMissingNamesApart) {
     const test_support::ScratchDir scratch;
     WriteFile("file", "x");
     std::filesystem::create_directory("folder");
-    EXPECT_EQ(StatusOf("file").kind, FileKind::ORDINARY);
-    EXPECT_FALSE(StatusOf("file").write_protected);
-    EXPECT_EQ(StatusOf("folder").kind, FileKind::FOLDER);
-    EXPECT_EQ(StatusOf("missing").kind, FileKind::MISSING);
+    EXPECT_EQ(StatusOf("file").Kind, FileKind::ORDINARY);
+    EXPECT_FALSE(StatusOf("file").WriteProtected);
+    EXPECT_EQ(StatusOf("folder").Kind, FileKind::FOLDER);
+    EXPECT_EQ(StatusOf("missing").Kind, FileKind::MISSING);
     EXPECT_FALSE(IsLink("file"));
     EXPECT_FALSE(IsLink("missing"));
 }
@@ -117,7 +117,7 @@ TEST(PlatformFilesTest, NamesPastTheClassicLimitAreUsedLikeAnyOther) {
     }
     const std::string name = folder + "long.pak";
     ASSERT_EQ(WriteThroughLayer(name, "first"), 0);
-    EXPECT_EQ(StatusOf(name).kind, FileKind::ORDINARY);
+    EXPECT_EQ(StatusOf(name).Kind, FileKind::ORDINARY);
 
     std::optional<File> temporary;
     std::string path;
@@ -131,8 +131,8 @@ TEST(PlatformFilesTest, NamesPastTheClassicLimitAreUsedLikeAnyOther) {
     std::string read(6, '\0');
     const ReadResult result =
         file->ReadAt(0, {reinterpret_cast<std::uint8_t*>(read.data()), read.size()});
-    EXPECT_EQ(result.error, 0);
-    EXPECT_EQ(result.bytes, 6u);
+    EXPECT_EQ(result.Error, 0);
+    EXPECT_EQ(result.Bytes, 6u);
     EXPECT_EQ(read, "second");
     EXPECT_EQ(file->Length(), 6u);
     int error = 0;

@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 std::string BlockOf(const StringPool& pool) {
-    return std::string(pool.block.begin(), pool.block.end());
+    return std::string(pool.Block.begin(), pool.Block.end());
 }
 
 TEST(StringPoolTest, StringsLieBackToBackEachWithItsNul) {
@@ -21,9 +21,9 @@ TEST(StringPoolTest, StringsLieBackToBackEachWithItsNul) {
     EXPECT_EQ(u_PoolAdd(pool, "red", POOL_ALWAYS_APPEND), 8);
     EXPECT_EQ(u_PoolAdd(pool, "x", POOL_ALWAYS_APPEND | POOL_RETURN_INDEX), 2);
     EXPECT_EQ(BlockOf(pool), std::string("-Suffix\0red\0x\0", 14));
-    EXPECT_EQ(pool.offsets, (std::vector<std::int32_t>{0, 8, 12}));
-    EXPECT_EQ(pool.used, 14);
-    EXPECT_EQ(pool.count, 3);
+    EXPECT_EQ(pool.Offsets, (std::vector<std::int32_t>{0, 8, 12}));
+    EXPECT_EQ(pool.Used, 14);
+    EXPECT_EQ(pool.Count, 3);
     EXPECT_STREQ(u_PoolString(pool, 0), "-Suffix");
     EXPECT_STREQ(u_PoolString(pool, 1), "red");
     EXPECT_STREQ(u_PoolString(pool, 2), "x");
@@ -47,8 +47,8 @@ TEST_P(PoolAddTest, FlagsDecideLookupAndResultForm) {
     u_PoolAdd(pool, "-Model", 0);
     const AddCase& c = GetParam();
     EXPECT_EQ(u_PoolAdd(pool, c.text, c.flags), c.result);
-    EXPECT_EQ(pool.count, c.count_after);
-    EXPECT_EQ(pool.used, c.used_after);
+    EXPECT_EQ(pool.Count, c.count_after);
+    EXPECT_EQ(pool.Used, c.used_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, PoolAddTest,
@@ -71,7 +71,7 @@ TEST(StringPoolTest, FirstTextIsStoredWhateverTheFlags) {
     StringPool pool;
     EXPECT_EQ(u_PoolAdd(pool, "abc", POOL_RETURN_INDEX), 0);
     EXPECT_EQ(BlockOf(pool), std::string("abc\0", 4));
-    EXPECT_EQ(pool.count, 1);
+    EXPECT_EQ(pool.Count, 1);
 }
 
 TEST(StringPoolTest, EmptyFirstTextCanBeFetchedAndLaterOnesFollowIt) {
@@ -84,14 +84,14 @@ TEST(StringPoolTest, EmptyFirstTextCanBeFetchedAndLaterOnesFollowIt) {
     EXPECT_STREQ(u_PoolString(pool, 1), "next");
     // Without flag 4 a second empty text is the first one found again.
     EXPECT_EQ(u_PoolAdd(pool, "", POOL_RETURN_INDEX), 0);
-    EXPECT_EQ(pool.count, 2);
+    EXPECT_EQ(pool.Count, 2);
 }
 
 TEST(StringPoolTest, TextEndsAtItsFirstNul) {
     StringPool pool;
     u_PoolAdd(pool, std::string_view("ab\0cd", 5), 0);
     EXPECT_EQ(BlockOf(pool), std::string("ab\0", 3));
-    EXPECT_EQ(pool.used, 3);
+    EXPECT_EQ(pool.Used, 3);
 }
 
 TEST(StringPoolTest, IndexOutsideThePoolGivesNull) {
@@ -109,10 +109,10 @@ TEST(StringPoolTest, FreedPoolIsEmptyAndCanBeFilledAgain) {
     u_PoolAdd(pool, "one", 0);
     u_PoolAdd(pool, "two", 0);
     u_FreePool(pool);
-    EXPECT_TRUE(pool.block.empty());
-    EXPECT_TRUE(pool.offsets.empty());
-    EXPECT_EQ(pool.used, 0);
-    EXPECT_EQ(pool.count, 0);
+    EXPECT_TRUE(pool.Block.empty());
+    EXPECT_TRUE(pool.Offsets.empty());
+    EXPECT_EQ(pool.Used, 0);
+    EXPECT_EQ(pool.Count, 0);
     EXPECT_EQ(u_PoolString(pool, 0), nullptr);
     EXPECT_EQ(u_PoolAdd(pool, "two", 0), 0);
     EXPECT_EQ(BlockOf(pool), std::string("two\0", 4));

@@ -27,8 +27,8 @@ TEST_P(DecodesKey, FirstKeyAndItsLength) {
     for (bool more_may_follow : {true, false}) {
         const auto decoded = u_DecodeKey(c.bytes, more_may_follow);
         ASSERT_TRUE(decoded.has_value()) << testing::PrintToString(c.bytes);
-        EXPECT_EQ(decoded->key, c.key) << testing::PrintToString(c.bytes);
-        EXPECT_EQ(decoded->length, c.length) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(decoded->Key, c.key) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(decoded->Length, c.length) << testing::PrintToString(c.bytes);
     }
 }
 
@@ -86,8 +86,8 @@ TEST(DecodeKey, KeysFollowingEachOtherDecodeOneByOne) {
     std::string_view bytes = "\x1b[A\x1bOPy\x1b[15~\x1b";
     std::vector<std::string> keys;
     while (auto decoded = u_DecodeKey(bytes, false)) {
-        keys.push_back(decoded->key);
-        bytes.remove_prefix(decoded->length);
+        keys.push_back(decoded->Key);
+        bytes.remove_prefix(decoded->Length);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{Extended(0x48), Extended(0x3B), "y", Extended(0x3F),
                                               "\x1b"}));
@@ -103,14 +103,14 @@ TEST(DecodeKey, StartOfASequenceWaitsForTheRestWhileMoreMayFollow) {
 TEST(DecodeKey, StartOfASequenceIsSettledWhenNothingMoreComes) {
     const auto lone = u_DecodeKey("\x1b", false);
     ASSERT_TRUE(lone.has_value());
-    EXPECT_EQ(lone->key, "\x1b");
-    EXPECT_EQ(lone->length, 1u);
+    EXPECT_EQ(lone->Key, "\x1b");
+    EXPECT_EQ(lone->Length, 1u);
 
     for (std::string_view start : {"\x1b[", "\x1bO", "\x1b[15;", "\x1b[["}) {
         const auto cut = u_DecodeKey(start, false);
         ASSERT_TRUE(cut.has_value()) << testing::PrintToString(start);
-        EXPECT_EQ(cut->key, Extended(0)) << testing::PrintToString(start);
-        EXPECT_EQ(cut->length, start.size()) << testing::PrintToString(start);
+        EXPECT_EQ(cut->Key, Extended(0)) << testing::PrintToString(start);
+        EXPECT_EQ(cut->Length, start.size()) << testing::PrintToString(start);
     }
 }
 

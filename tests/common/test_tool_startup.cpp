@@ -45,7 +45,7 @@ class ToolStartupTest : public ::testing::Test {
     std::vector<std::string> Collected() {
         StringPool pool = u_CollectArguments();
         std::vector<std::string> texts;
-        for (int i = 0; i < pool.count; ++i)
+        for (int i = 0; i < pool.Count; ++i)
             texts.emplace_back(u_PoolString(pool, i));
         return texts;
     }

@@ -49,9 +49,9 @@ TEST(ArchiveDamageTest, EdgesOfOutsideAndOfTheOverlapAllowance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const ArchiveDamage damage = p_FindDamage(Chunks(c.stretches), 100);
-        EXPECT_EQ(damage.kind, c.kind);
+        EXPECT_EQ(damage.What, c.kind);
         if (c.kind == Kind::MEMBER_OUTSIDE) {
-            EXPECT_EQ(damage.member, c.member);
+            EXPECT_EQ(damage.Member, c.member);
         }
     }
 }

@@ -56,7 +56,7 @@ std::uint64_t OneDigestForAll(const MemberBytes&) {
     return 42;
 }
 std::uint64_t FirstByteOnly(const MemberBytes& m) {
-    return m.stored.empty() ? 0 : m.stored[0];
+    return m.Stored.empty() ? 0 : m.Stored[0];
 }
 
 struct FoldCase {

@@ -45,22 +45,22 @@ TEST_F(TwinfoldFrontEndTest, RegistersSourceAndListBoundToTheJob) {
     p_RegisterOptions(job_);
     const common::OptionTable& table = common::u_GetOptionTable();
     ASSERT_EQ(table.size(), 2u);
-    EXPECT_EQ(table[0].name, "-Source");
-    EXPECT_EQ(table[0].abbreviation, "-S");
-    EXPECT_EQ(table[0].parameter_names, std::vector<std::string>{"source"});
-    EXPECT_EQ(table[0].count_or_value, 1);
-    EXPECT_EQ(table[0].description, "Source PAK file");
-    EXPECT_EQ(table[0].state, 0);
+    EXPECT_EQ(table[0].Name, "-Source");
+    EXPECT_EQ(table[0].Abbreviation, "-S");
+    EXPECT_EQ(table[0].ParameterNames, std::vector<std::string>{"source"});
+    EXPECT_EQ(table[0].CountOrValue, 1);
+    EXPECT_EQ(table[0].Description, "Source PAK file");
+    EXPECT_EQ(table[0].State, 0);
     const std::vector<std::string> params{" Data "};
-    EXPECT_EQ(std::get<common::OptionHandler>(table[0].target)(params), 0);
+    EXPECT_EQ(std::get<common::OptionHandler>(table[0].Target)(params), 0);
     EXPECT_EQ(job_.SourceName, "data.pak");
 
-    EXPECT_EQ(table[1].name, "-List");
-    EXPECT_EQ(table[1].abbreviation, "-L");
+    EXPECT_EQ(table[1].Name, "-List");
+    EXPECT_EQ(table[1].Abbreviation, "-L");
     EXPECT_TRUE(table[1].IsFlag());
-    EXPECT_NE(table[1].count_or_value, 0);
-    EXPECT_EQ(table[1].description, "Show what folding would do, write nothing");
-    EXPECT_EQ(std::get<int*>(table[1].target), &job_.ListOnly);
+    EXPECT_NE(table[1].CountOrValue, 0);
+    EXPECT_EQ(table[1].Description, "Show what folding would do, write nothing");
+    EXPECT_EQ(std::get<int*>(table[1].Target), &job_.ListOnly);
     EXPECT_FALSE(table[1].IsRepeatable());
 }
 

@@ -38,26 +38,26 @@ TEST(ShrinkReadTest, ImageListsEveryEntryWithItsBytesAsTheFileHoldsThem) {
     ASSERT_TRUE(held);
     const std::optional<ArchiveImage> image = p_ReadArchive(*held, "t.pak");
     ASSERT_TRUE(image);
-    ASSERT_EQ(image->chunks.size(), 3u);
-    EXPECT_EQ(Text(image->mapping->Bytes()), archive);
+    ASSERT_EQ(image->Chunks.size(), 3u);
+    EXPECT_EQ(Text(image->Mapping->Bytes()), archive);
 
-    const PakChunk& first = image->chunks[0];
+    const PakChunk& first = image->Chunks[0];
     EXPECT_EQ(pak::DisplayName(first.Name), "  First");
     EXPECT_EQ(first.Offset, 12u);
     EXPECT_EQ(first.Owner, 0u);
-    EXPECT_EQ(Text(first.Data.stored), "abc");
+    EXPECT_EQ(Text(first.Data.Stored), "abc");
     EXPECT_EQ(first.Data.ZeroTail(), 0u);
 
-    const PakChunk& gap = image->chunks[1];
+    const PakChunk& gap = image->Chunks[1];
     EXPECT_EQ(Text({gap.Name.begin(), gap.Name.begin() + 5}), "gap\0x"s);
     EXPECT_EQ(gap.Owner, 1u);
-    EXPECT_EQ(Text(gap.Data.stored), "b");
+    EXPECT_EQ(Text(gap.Data.Stored), "b");
 
-    const PakChunk& last = image->chunks[2];
+    const PakChunk& last = image->Chunks[2];
     EXPECT_EQ(last.Size, 4u);
-    EXPECT_EQ(Text(last.Data.stored), pak_bytes::Le32(4));
+    EXPECT_EQ(Text(last.Data.Stored), pak_bytes::Le32(4));
     EXPECT_EQ(last.Data.ZeroTail(), 0u);
-    EXPECT_FALSE(image->mapping->LostPages());
+    EXPECT_FALSE(image->Mapping->LostPages());
 }
 
 // Members longer than the stretch the image holds at a time: the image gives
@@ -85,7 +85,7 @@ TEST(ShrinkReadTest, LongMembersFoldAsTheirBytesSayWhileTheImageGivesPagesBack) 
     std::optional<ArchiveImage> image = p_ReadArchive(*held, "t.pak");
     ASSERT_TRUE(image);
     std::vector<MemberBytes> members;
-    for (const PakChunk& chunk : image->chunks)
+    for (const PakChunk& chunk : image->Chunks)
         members.push_back(chunk.Data);
 
     EXPECT_EQ(p_FindOwners(members), (std::vector<std::uint32_t>{0, 1, 0, 3, 1, 0}));
@@ -93,8 +93,8 @@ TEST(ShrinkReadTest, LongMembersFoldAsTheirBytesSayWhileTheImageGivesPagesBack) 
     EXPECT_GT(p_CompareMemberBytes(members[3], members[0]), 0);
     EXPECT_EQ(p_CompareMemberBytes(members[5], members[0]), 0);
     EXPECT_EQ(p_HashMemberBytes(members[4]), p_HashMemberBytes(members[1]));
-    EXPECT_EQ(Text(members[3].stored), middle_differs);
-    EXPECT_FALSE(image->mapping->LostPages());
+    EXPECT_EQ(Text(members[3].Stored), middle_differs);
+    EXPECT_FALSE(image->Mapping->LostPages());
 }
 
 // The temporary file's name is longer than the archive's; an archive whose

@@ -66,10 +66,10 @@ TEST(ShrinkReadTest, PagesLostToATruncationReadAsZerosAndAreReported) {
     ASSERT_TRUE(image);
     std::filesystem::resize_file("t.pak", 4096);
 
-    const MemberBytes& a = image->chunks[0].Data;
-    EXPECT_EQ(a.stored[100], 'm');  // still in the file
-    EXPECT_EQ(a.stored[9000], 0);   // gone with the truncation
-    EXPECT_TRUE(image->mapping->LostPages());
+    const MemberBytes& a = image->Chunks[0].Data;
+    EXPECT_EQ(a.Stored[100], 'm');  // still in the file
+    EXPECT_EQ(a.Stored[9000], 0);   // gone with the truncation
+    EXPECT_TRUE(image->Mapping->LostPages());
 }
 
 // An archive cut to its first page as the fold begins is never rewritten.

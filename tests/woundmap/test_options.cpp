@@ -44,7 +44,7 @@ class WoundmapFrontEndTest : public ::testing::Test {
     // Calls the handler the table holds for an entry.
     static int CallHandler(const OptionEntry& entry, const std::string& value) {
         const std::vector<std::string> params{value};
-        return std::get<common::OptionHandler>(entry.target)(params);
+        return std::get<common::OptionHandler>(entry.Target)(params);
     }
 
     SkinJob job_;
@@ -57,38 +57,38 @@ TEST_F(WoundmapFrontEndTest, RegistersFourOptionsInOrderBoundToTheJob) {
     const common::OptionTable& table = u_GetOptionTable();
     ASSERT_EQ(table.size(), 4u);
 
-    EXPECT_EQ(table[0].name, "-Suffix");
-    EXPECT_EQ(table[0].abbreviation, "-S");
-    EXPECT_EQ(table[0].parameter_names, std::vector<std::string>{"source"});
-    EXPECT_EQ(table[0].description, "Skin suffix (the part after the underscore)");
+    EXPECT_EQ(table[0].Name, "-Suffix");
+    EXPECT_EQ(table[0].Abbreviation, "-S");
+    EXPECT_EQ(table[0].ParameterNames, std::vector<std::string>{"source"});
+    EXPECT_EQ(table[0].Description, "Skin suffix (the part after the underscore)");
     EXPECT_EQ(CallHandler(table[0], " Red "), 0);
     EXPECT_EQ(job_.SkinSuffix, "red");
     EXPECT_EQ(job_.ModelName, std::nullopt);
 
-    EXPECT_EQ(table[1].name, "-Model");
-    EXPECT_EQ(table[1].abbreviation, "-M");
-    EXPECT_EQ(table[1].parameter_names, std::vector<std::string>{"model"});
-    EXPECT_EQ(table[1].description, "Model name (bitch|thug|runt)");
+    EXPECT_EQ(table[1].Name, "-Model");
+    EXPECT_EQ(table[1].Abbreviation, "-M");
+    EXPECT_EQ(table[1].ParameterNames, std::vector<std::string>{"model"});
+    EXPECT_EQ(table[1].Description, "Model name (bitch|thug|runt)");
     EXPECT_EQ(CallHandler(table[1], "THUG"), 0);
     EXPECT_EQ(job_.ModelName, "thug");
     EXPECT_EQ(job_.SkinSuffix, "red");
 
-    EXPECT_EQ(table[2].name, "-Replace");
-    EXPECT_EQ(table[2].abbreviation, "-R");
+    EXPECT_EQ(table[2].Name, "-Replace");
+    EXPECT_EQ(table[2].Abbreviation, "-R");
     EXPECT_TRUE(table[2].IsFlag());
-    EXPECT_EQ(table[2].count_or_value, common::REPLACE_ALWAYS);
-    EXPECT_EQ(table[2].description, "Always replace existing files");
-    EXPECT_EQ(std::get<int*>(table[2].target), &job_.ReplaceFlags);
+    EXPECT_EQ(table[2].CountOrValue, common::REPLACE_ALWAYS);
+    EXPECT_EQ(table[2].Description, "Always replace existing files");
+    EXPECT_EQ(std::get<int*>(table[2].Target), &job_.ReplaceFlags);
 
-    EXPECT_EQ(table[3].name, "-Fit");
-    EXPECT_EQ(table[3].abbreviation, "-F");
+    EXPECT_EQ(table[3].Name, "-Fit");
+    EXPECT_EQ(table[3].Abbreviation, "-F");
     EXPECT_TRUE(table[3].IsFlag());
-    EXPECT_NE(table[3].count_or_value, 0);
-    EXPECT_EQ(table[3].description, "Scale templates to the size of the base image");
-    EXPECT_EQ(std::get<int*>(table[3].target), &job_.FitTemplates);
+    EXPECT_NE(table[3].CountOrValue, 0);
+    EXPECT_EQ(table[3].Description, "Scale templates to the size of the base image");
+    EXPECT_EQ(std::get<int*>(table[3].Target), &job_.FitTemplates);
 
     for (const OptionEntry& entry : table)
-        EXPECT_FALSE(entry.IsRepeatable()) << entry.name;
+        EXPECT_FALSE(entry.IsRepeatable()) << entry.Name;
 }
 
 TEST_F(WoundmapFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {

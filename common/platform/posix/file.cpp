@@ -150,19 +150,19 @@ FileVersion File::Version() const {
 
 ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> destination) const {
     ReadResult result;
-    while (result.bytes < destination.size()) {
-        const std::size_t want = std::min(destination.size() - result.bytes, MAX_CALL);
-        const ssize_t got = ::pread(handle_->fd.Get(), destination.data() + result.bytes, want,
-                                    static_cast<off_t>(offset + result.bytes));
+    while (result.Bytes < destination.size()) {
+        const std::size_t want = std::min(destination.size() - result.Bytes, MAX_CALL);
+        const ssize_t got = ::pread(handle_->fd.Get(), destination.data() + result.Bytes, want,
+                                    static_cast<off_t>(offset + result.Bytes));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            result.error = ErrnoOrIo();
+            result.Error = ErrnoOrIo();
             return result;
         }
         if (got == 0)
             break;  // the end of the file
-        result.bytes += static_cast<std::size_t>(got);
+        result.Bytes += static_cast<std::size_t>(got);
     }
     return result;
 }

@@ -36,13 +36,13 @@ FileStatus StatusOf(const std::string& path) {
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0)
         return status;
-    status.kind = S_ISREG(info.st_mode)   ? FileKind::ORDINARY
+    status.Kind = S_ISREG(info.st_mode)   ? FileKind::ORDINARY
                   : S_ISDIR(info.st_mode) ? FileKind::FOLDER
                                           : FileKind::OTHER;
     // The mode bits count even for root, who passes every access check, so
     // that a file made read-only with chmod stays protected whoever runs us.
     const bool no_write_bit = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    status.write_protected = no_write_bit || ::access(path.c_str(), W_OK) != 0;
+    status.WriteProtected = no_write_bit || ::access(path.c_str(), W_OK) != 0;
     return status;
 }
 

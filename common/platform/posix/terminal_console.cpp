@@ -263,8 +263,8 @@ void TerminalConsole::DecodeInput() {
             return;
         }
         partial_since_.reset();
-        keys_.push_back(std::move(decoded->key));
-        raw_input_.erase(0, decoded->length);
+        keys_.push_back(std::move(decoded->Key));
+        raw_input_.erase(0, decoded->Length);
     }
 }
 

@@ -124,22 +124,22 @@ FileIdentity File::Identity() const {
 
 ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> destination) const {
     ReadResult result;
-    while (result.bytes < destination.size()) {
-        const std::uint64_t at = offset + result.bytes;
+    while (result.Bytes < destination.size()) {
+        const std::uint64_t at = offset + result.Bytes;
         OVERLAPPED position{};
         position.Offset = static_cast<DWORD>(at);
         position.OffsetHigh = static_cast<DWORD>(at >> 32);
-        const auto want = static_cast<DWORD>(std::min(destination.size() - result.bytes, MAX_CALL));
+        const auto want = static_cast<DWORD>(std::min(destination.size() - result.Bytes, MAX_CALL));
         DWORD got = 0;
-        if (!ReadFile(handle_->handle, destination.data() + result.bytes, want, &got, &position)) {
+        if (!ReadFile(handle_->handle, destination.data() + result.Bytes, want, &got, &position)) {
             if (GetLastError() == ERROR_HANDLE_EOF)
                 break;
-            result.error = LastError();
+            result.Error = LastError();
             return result;
         }
         if (got == 0)
             break;  // the end of the file
-        result.bytes += got;
+        result.Bytes += got;
     }
     return result;
 }
@@ -178,13 +178,13 @@ int File::CopyFrom(const File& source, std::uint64_t offset, std::uint64_t lengt
         const auto want =
             static_cast<std::size_t>(std::min<std::uint64_t>(length - copied, BUFFER));
         const ReadResult read = source.ReadAt(offset + copied, std::span(buffer).first(want));
-        if (read.bytes > 0)
-            if (const int error = Write(std::span(buffer).first(read.bytes)))
+        if (read.Bytes > 0)
+            if (const int error = Write(std::span(buffer).first(read.Bytes)))
                 return error;
-        copied += read.bytes;
-        if (read.error != 0)
-            return read.error;
-        if (read.bytes < want)
+        copied += read.Bytes;
+        if (read.Error != 0)
+            return read.Error;
+        if (read.Bytes < want)
             return 0;  // the source ended first
     }
     return 0;

@@ -54,18 +54,18 @@ FileStatus StatusOf(const std::string& path) {
     if (!handle || !GetFileInformationByHandle(handle.get(), &info)) {
         // A device name (NUL, CON...) opens but tells nothing of itself.
         if (handle)
-            status.kind = FileKind::OTHER;
+            status.Kind = FileKind::OTHER;
         return status;
     }
     const DWORD attributes = info.dwFileAttributes;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        status.kind = FileKind::FOLDER;
+        status.Kind = FileKind::FOLDER;
     else if (GetFileType(handle.get()) != FILE_TYPE_DISK)
-        status.kind = FileKind::OTHER;
+        status.Kind = FileKind::OTHER;
     else
-        status.kind = FileKind::ORDINARY;
-    status.system = (attributes & FILE_ATTRIBUTE_SYSTEM) != 0;
-    status.write_protected = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+        status.Kind = FileKind::ORDINARY;
+    status.System = (attributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+    status.WriteProtected = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     return status;
 }
 

@@ -28,9 +28,9 @@ std::unique_ptr<ReadOnlyMapping> ReadOnlyMapping::Map(const File& file, std::uin
         return nullptr;
     }
     const ReadResult read = file.ReadAt(0, storage->bytes);
-    if (read.error != 0 || read.bytes != storage->bytes.size()) {
+    if (read.Error != 0 || read.Bytes != storage->bytes.size()) {
         // A file shorter than it was when opened cannot be read as it was.
-        error = read.error != 0 ? read.error : EIO;
+        error = read.Error != 0 ? read.Error : EIO;
         return nullptr;
     }
     const std::uint8_t* base = storage->bytes.data();
