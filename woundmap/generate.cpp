@@ -11,6 +11,7 @@
 #include "common/exit_status.h"
 #include "common/file_size_signal.h"
 #include "common/replace_flags.h"
+#include "common/worker_signals.h"
 #include "imaging/blend.h"
 #include "imaging/image_buffer.h"
 #include "imaging/tga_encode.h"
@@ -121,6 +122,8 @@ Outcome OfferMadeAhead(SkinRun& run, const BodyPart& part, int level, SkinMadeAh
 void StartMakingAhead(const SkinJob& job, std::optional<SkinsAhead>& ahead) {
     if (!s_WorthMakingAhead(job))
         return;
+    // The workers leave every signal to this thread, which runs the console.
+    const common::SignalsKeptFromNewThreads signals_stay_here;
     try {
         ahead.emplace(job);
     } catch (const std::system_error&) {

@@ -1,7 +1,6 @@
 #include "woundmap/skins_ahead.h"
 
 #include <functional>
-#include <new>
 #include <string>
 
 #include "common/files.h"
@@ -40,11 +39,7 @@ bool MakeQuietly(const SkinJob& job, std::string_view prefix, int level,
         return false;
     imaging::s_BlendImage(work, damage, 0, 0);
     imaging::s_FreeImage(damage);
-    try {
-        skin.File = imaging::EncodeTGA(work);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    skin.File = imaging::EncodeTGA(work);
     return true;
 }
 
@@ -80,7 +75,8 @@ void SkinsAhead::LoadBase(std::size_t p) {
     try {
         part.HaveBase = LoadImageQuietly(
             false, BaseImageName(BODY_PART_PREFIXES[p], *job_.SkinSuffix), part.Base);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        // Not made ahead: the run loads it itself and meets the problem there.
         part.HaveBase = false;
     }
     part.BaseDone.set_value();
@@ -96,7 +92,7 @@ void SkinsAhead::MakeSkin(std::size_t p, int level) {
     try {
         part.HaveSkin[k] =
             MakeQuietly(job_, BODY_PART_PREFIXES[p], level, wait_for_base, part.Skins[k]);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         part.HaveSkin[k] = false;
     }
     part.SkinDone[k].set_value();

@@ -292,5 +292,23 @@ class WoundmapStopTest(SkinFolderTestCase):
         else:
             self.assertTrue(colored, "the syntax screen is in colours")
 
+
+# Large enough (a base file over a MiB) that the outputs are made on threads
+# of their own while the question waits.
+LARGE = (592, 592)
+
+
+class WoundmapLargeStopTest(WoundmapStopTest):
+    """The same with threads at work: the stop is still handled for the whole
+    program and the terminal given back."""
+
+    def setUp(self):
+        super().setUp()
+        for prefix in SIZES:
+            self.write(f"{prefix}red.tga", base_file(prefix, LARGE))
+        names = [f"models/actors/thug/{prefix}p{level}.tga" for prefix in SIZES for level in (1, 2)]
+        self.write("woundmap.pak", archive(sizes={name: LARGE for name in names}))
+
+
 if __name__ == "__main__":
     harness.main()

@@ -1,0 +1,25 @@
+#include "common/worker_signals.h"
+
+#include <pthread.h>
+
+#include <csignal>
+
+namespace common {
+
+struct SignalsKeptFromNewThreads::Saved {
+    sigset_t previous{};
+};
+
+SignalsKeptFromNewThreads::SignalsKeptFromNewThreads() : saved_(std::make_unique<Saved>()) {
+    sigset_t all;
+    sigfillset(&all);
+    if (pthread_sigmask(SIG_BLOCK, &all, &saved_->previous) != 0)
+        saved_.reset();
+}
+
+SignalsKeptFromNewThreads::~SignalsKeptFromNewThreads() {
+    if (saved_)
+        pthread_sigmask(SIG_SETMASK, &saved_->previous, nullptr);
+}
+
+}  // namespace common
