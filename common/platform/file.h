@@ -80,10 +80,8 @@ class File {
     void StartWriteBack(std::uint64_t offset, std::uint64_t length);
     // Waits until every written byte is on the disk.
     int Sync();
-    // Takes the permission bits, owner and other attributes of the file
-    // `original` as far as the user may.
-    int CopyAttributesOf(const std::string& original);
-    // The same, from a file that is open.
+    // Takes the permission bits, owner and other attributes of the open
+    // file `original` as far as the user may.
     int CopyAttributesFrom(const File& original);
     // Gives the file the permissions a file created by name would get (on
     // POSIX: read and write for everyone, less the user's umask), for a

@@ -256,13 +256,6 @@ int File::Sync() {
     return ::fsync(handle_->fd.Get()) == 0 ? 0 : ErrnoOrIo();
 }
 
-int File::CopyAttributesOf(const std::string& original) {
-    struct stat info {};
-    if (::stat(original.c_str(), &info) != 0)
-        return ErrnoOrIo();
-    return CopyAttributes(handle_->fd.Get(), info);
-}
-
 int File::CopyAttributesFrom(const File& original) {
     struct stat info {};
     if (::fstat(original.handle_->fd.Get(), &info) != 0)

@@ -198,13 +198,6 @@ int File::Sync() {
     return FlushFileBuffers(handle_->handle) ? 0 : LastError();
 }
 
-int File::CopyAttributesOf(const std::string& original) {
-    const DWORD attributes = GetFileAttributesW(SystemPath(original).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return LastError();
-    return SetKeptAttributes(handle_->handle, attributes);
-}
-
 int File::CopyAttributesFrom(const File& original) {
     bool ok = false;
     const BY_HANDLE_FILE_INFORMATION info = InformationOf(original.handle_->handle, ok);
