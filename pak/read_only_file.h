@@ -29,8 +29,6 @@ class ReadOnlyFile {
     static OpenStatus Open(const std::string& path, std::optional<ReadOnlyFile>& file, int& error);
 
     std::uint64_t Length() const { return length_; }
-    // For mapping the file; it stays owned by this object.
-    const platform::File& Raw() const { return file_; }
 
     // Fills the front of `destination` with the file's bytes from `offset` on,
     // up to the end of the file; the rest of `destination` is not touched.
