@@ -37,7 +37,9 @@ void p_RegisterOptions(FoldJob& job) {
 }
 
 int p_ShrinkSource(const FoldJob& job) {
-    if (!job.SourceName || job.SourceName->empty()) {
+    // The handler always stores a name ending in ".pak"; only a -Source
+    // never given leaves none.
+    if (!job.SourceName) {
         p_SayNoSource();
         return common::EXIT_PARSE_FAILED;
     }
