@@ -44,11 +44,15 @@ test: build
 	ctest --preset $(PRESET)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (clang); any report fails the run.
+# (clang), then woundmap's unit tests, which drive the threads that make large
+# skins ahead, under ThreadSanitizer; any report fails the run.
 sanitize:
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+	cmake --preset tsan
+	cmake --build --preset tsan
+	TSAN_OPTIONS=halt_on_error=1 build/tsan/bin/woundmap_tests
 
 clean:
 	rm -rf build $(DEMO)
