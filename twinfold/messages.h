@@ -49,7 +49,5 @@ void p_SayOverlapping(const std::string& name);
 void p_SayCannotWrite(const std::string& name, int error);
 // "Folded 2 of 5 members: 1200 -> 1000 bytes, 200 saved", and the like.
 void p_SaySummary(const FoldSummary& summary, SummaryKind kind);
-// "Folded 2 of 5 members: 1200 -> 1000 bytes, 200 saved", and the like.
-void p_SaySummary(const FoldSummary& summary, SummaryKind kind);
 
 }  // namespace twinfold
