@@ -89,22 +89,21 @@ void WindowsConsole::Write(std::string_view text) {
         return;
     }
     pending_ += text;
-    for (std::size_t i = 0; i < text.size(); ++column_)
+    for (std::size_t i = 0; i < text.size(); cursor_.PutCharacter(0))
         i += std::min(u_Utf8SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
 }
 
 void WindowsConsole::LineEnd() {
     pending_ += "\r\n";
-    ++row_;
-    column_ = 1;
+    cursor_.LineEnd();
     Flush();
 }
 
 void WindowsConsole::MoveToColumn(int column) {
     column = std::max(column, 1);
     if (!output_is_console_) {
-        if (column > column_)
-            Write(std::string(static_cast<std::size_t>(column - column_), ' '));
+        if (column > cursor_.Column())
+            Write(std::string(static_cast<std::size_t>(column - cursor_.Column()), ' '));
         return;
     }
     MoveCursor(0, std::min(column, static_cast<int>(Width() & 0xFFFF)));
@@ -113,23 +112,24 @@ void WindowsConsole::MoveToColumn(int column) {
 int WindowsConsole::CursorColumn() {
     Flush();
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    return ScreenInfo(info) ? info.dwCursorPosition.X + 1 : column_;
+    return ScreenInfo(info) ? info.dwCursorPosition.X + 1 : cursor_.Column();
 }
 
 int WindowsConsole::CursorRow() {
     Flush();
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    return ScreenInfo(info) ? info.dwCursorPosition.Y - info.srWindow.Top + 1 : row_;
+    return ScreenInfo(info) ? info.dwCursorPosition.Y - info.srWindow.Top + 1 : cursor_.Row();
 }
 
 void WindowsConsole::MoveCursor(int row, int column) {
     Flush();
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!ScreenInfo(info)) {
-        const bool back_to_line_start = (row == 0 || row == row_) && column == 1 && column_ > 1;
+        const bool back_to_line_start =
+            (row == 0 || row == cursor_.Row()) && column == 1 && cursor_.Column() > 1;
         if (back_to_line_start) {
             pending_ += '\r';
-            column_ = 1;
+            cursor_.MoveTo(cursor_.Row(), 1);
         }
         return;
     }

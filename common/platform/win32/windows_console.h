@@ -24,6 +24,7 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/text_cursor.h"
 
 namespace common {
 
@@ -60,9 +61,8 @@ class WindowsConsole final : public Console {
     bool input_is_console_;
     std::string pending_;  // output gathered until the next flush
 
-    // Where output is not a console.
-    int column_ = 1;
-    int row_ = 1;
+    // Where output is not a console; lines never wrap there.
+    TextCursor cursor_;
 
     std::deque<std::string> keys_;
     bool input_closed_ = false;
