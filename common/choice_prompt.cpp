@@ -118,35 +118,44 @@ int u_AskChoice(std::string_view question, std::string_view choices, int answer_
     return answer;
 }
 
-bool u_ConfirmReplace(const std::string& file_name, int* flags, int mask) {
+ReplaceVerdict u_AskReplace(const std::string& file_name, int* flags, int mask) {
     if (!u_IsExistingFile(file_name))
-        return true;
+        return ReplaceVerdict::NAME_FREE;
     if (u_IsWriteProtected(file_name)) {
         std::string message = Quoted(file_name);
         message += " is read-only, left unchanged";
         u_PrintLine(message);
-        return false;
+        return ReplaceVerdict::KEEP;
     }
-    if (flags != nullptr && mask != 0 && (*flags & mask) != 0) {
-        DeleteFile(file_name);
-        return true;
-    }
+    if (flags != nullptr && mask != 0 && (*flags & mask) != 0)
+        return ReplaceVerdict::REPLACE;
 
     std::string question = Quoted(file_name);
     question += " already exists, replace";
     constexpr int kNo = 2;
     switch (u_AskChoice(question, "Yes/No/Always", kNo)) {
         case 1:
-            DeleteFile(file_name);
-            return true;
+            return ReplaceVerdict::REPLACE;
         case 3:
             if (flags != nullptr)
                 *flags |= mask;
+            return ReplaceVerdict::REPLACE;
+        default:  // No; also the answer when input ends
+            return ReplaceVerdict::KEEP;
+    }
+}
+
+bool u_ConfirmReplace(const std::string& file_name, int* flags, int mask) {
+    switch (u_AskReplace(file_name, flags, mask)) {
+        case ReplaceVerdict::NAME_FREE:
+            return true;
+        case ReplaceVerdict::REPLACE:
             DeleteFile(file_name);
             return true;
-        default:  // No; also the answer when input ends
-            return false;
+        case ReplaceVerdict::KEEP:
+            break;
     }
+    return false;
 }
 
 }  // namespace common

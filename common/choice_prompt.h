@@ -18,6 +18,16 @@ namespace common {
 // answer (0: none, and 0 is returned).
 int u_AskChoice(std::string_view question, std::string_view choices, int answer_at_end = 0);
 
+// What may become of an output name: nothing is there, the old file may be
+// replaced, or it must be kept.
+enum class ReplaceVerdict { NAME_FREE, REPLACE, KEEP };
+
+// The question of u_ConfirmReplace, without the delete: for a caller that
+// replaces the old file by renaming the new one over it, so that a write
+// that fails leaves the old file in place. The read-only line, the flags and
+// the answers are as below.
+ReplaceVerdict u_AskReplace(const std::string& file_name, int* flags, int mask);
+
 // Decides whether the caller may write file_name. True when no ordinary file
 // of that name exists; otherwise the file is deleted and true returned when
 // flags (may be null) has any bit of mask set, or when the user answers Yes

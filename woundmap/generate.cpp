@@ -66,7 +66,10 @@ Outcome OfferOutput(SkinRun& run, const BodyPart& part, int level, const LevelMa
                     const imaging::ImageBuffer& base,
                     const std::function<int(const std::string&)>& write) {
     const std::string output_name = OutputName(part.Prefix, *run.Job.SkinSuffix, level);
-    if (!common::u_ConfirmReplace(output_name, &run.ReplaceFlags, common::REPLACE_ALWAYS))
+    // The old file is not deleted here: the new one is renamed over it once
+    // it is whole, so a write that fails leaves the old one as it was.
+    if (common::u_AskReplace(output_name, &run.ReplaceFlags, common::REPLACE_ALWAYS) ==
+        common::ReplaceVerdict::KEEP)
         return Outcome::KEPT;
     // The blend refuses a template of another size, so the output is the
     // bare base; the user is told before it is written.

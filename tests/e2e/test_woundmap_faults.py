@@ -87,8 +87,27 @@ class WoundmapFaultTest(harness.ScratchTestCase):
                         self.assertEqual(self.read(name), whole[name])
                         os.remove(self.path(name))
 
+    def test_a_failed_write_keeps_the_old_output_it_was_to_replace(self):
+        counts, whole = self.clean_run()
+        old = b"an old damaged skin"
+        for at in fault_injection.spread(counts["write"], picks=3):
+            with self.subTest(at=at):
+                for name in OUTPUTS:
+                    self.write(name, old)
+                status, output = self.run_tool(
+                    "woundmap", "-Suffix", "red", "-Model", "thug", "-Replace",
+                    env=fault_injection.shim_env("write", at, "ENOSPC"))
+                lines = report(output)
+                written = sum(1 for line in lines if line.startswith("Wrote '"))
+                self.assertEqual(status, WORK_FAILED)
+                self.assertLess(written, len(OUTPUTS))
+                self.assertEqual([self.read(name) for name in OUTPUTS],
+                                 [whole[name] for name in OUTPUTS[:written]]
+                                 + [old] * (len(OUTPUTS) - written))
+                self.assertEqual(sorted(os.listdir(self.dir)),
+                                 sorted(list(self.inputs) + OUTPUTS))
 
-    def test_a_kill_at_any_instant_leaves_each_output_old_missing_or_whole(self):
+    def test_a_kill_at_any_instant_leaves_each_output_old_or_whole(self):
         counts, whole = self.clean_run()
         old = b"an old damaged skin"
         points = [(kind, at, short) for kind in fault_injection.COUNTED
@@ -107,11 +126,12 @@ class WoundmapFaultTest(harness.ScratchTestCase):
                     env=fault_injection.shim_env(kind, at, short=short, kill=True))
                 self.assertEqual(status, -signal.SIGKILL)
                 # The outputs before the one being made are whole, those
-                # after it untouched; the one in hand is old, gone or whole.
+                # after it untouched; the one in hand is old or whole: the old
+                # file goes only when the whole new one is renamed over it.
                 held = [self.read(n) if os.path.exists(self.path(n)) else None for n in OUTPUTS]
                 done = next((i for i, data in enumerate(held) if data != whole[OUTPUTS[i]]),
                             len(OUTPUTS))
-                self.assertIn(held[done] if done < len(OUTPUTS) else old, (old, None))
+                self.assertEqual(held[done] if done < len(OUTPUTS) else old, old)
                 self.assertEqual(held[done + 1:], [old] * (len(OUTPUTS) - done - 1))
                 # What else is left is the hidden temporary file of that one.
                 left = sorted(set(os.listdir(self.dir)) - set(self.inputs) - set(OUTPUTS))
