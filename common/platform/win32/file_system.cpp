@@ -108,19 +108,6 @@ std::wstring FinalName(HANDLE handle) {
     }
 }
 
-// The absolute form of a name, no links followed.
-std::wstring AbsoluteName(const std::wstring& path) {
-    const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (length == 0)
-        return {};
-    std::wstring full(length, L'\0');
-    const DWORD written = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
-    if (written == 0 || written >= length)
-        return {};
-    full.resize(written);
-    return full;
-}
-
 }  // namespace
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {

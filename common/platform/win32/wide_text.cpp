@@ -8,13 +8,15 @@ namespace {
 // Room left for a file name the system adds to a folder (8.3 name, NUL).
 constexpr std::size_t SHORT_PATH_LIMIT = MAX_PATH - 12;
 
-std::wstring FullPath(const std::wstring& path) {
+}  // namespace
+
+std::wstring AbsoluteName(const std::wstring& path) {
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
             GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
         if (length == 0)
-            return path;
+            return {};
         if (length < full.size()) {
             full.resize(length);
             return full;
@@ -22,8 +24,6 @@ std::wstring FullPath(const std::wstring& path) {
         full.resize(length);
     }
 }
-
-}  // namespace
 
 std::wstring WideFromUtf8(std::string_view text) {
     if (text.empty())
@@ -53,7 +53,9 @@ std::wstring SystemPath(const std::string& path) {
             c = L'\\';
     if (wide.size() < SHORT_PATH_LIMIT || wide.starts_with(L"\\\\?\\"))
         return wide;
-    const std::wstring full = FullPath(wide);
+    std::wstring full = AbsoluteName(wide);
+    if (full.empty())
+        full = wide;
     if (full.starts_with(L"\\\\"))
         return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;

@@ -16,6 +16,10 @@ std::string Utf8FromWide(std::wstring_view text);
 // "\\?\" prefix, which lifts the limit.
 std::wstring SystemPath(const std::string& path);
 
+// The absolute form of a name, no links followed; empty when the system
+// cannot make one.
+std::wstring AbsoluteName(const std::wstring& path);
+
 // The folder part of a name, up to and with its last separator ("/" or
 // "\"); empty for a name in the current folder.
 std::string FolderOf(const std::string& path);
