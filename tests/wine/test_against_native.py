@@ -3,13 +3,14 @@ and archives in two scratch folders, one run each, and the files they leave
 compared byte for byte. Console lines end in CR LF on Windows and in LF on
 POSIX; the texts are otherwise the same."""
 
-import argparse
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+
+import wine_run
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from skin_files import make_pak  # noqa: E402
@@ -171,12 +172,4 @@ class AgainstNativeTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser(add_help=False)
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--native", required=True)
-    parser.add_argument("--wine", required=True)
-    ARGS, rest = parser.parse_known_args()
-    ARGS.bin = os.path.abspath(ARGS.bin)
-    ARGS.native = os.path.abspath(ARGS.native)
-    ARGS.wine = os.path.abspath(ARGS.wine)
-    unittest.main(argv=[sys.argv[0]] + rest)
+    wine_run.main()

@@ -4,16 +4,16 @@ replace question is asked and answered with single keys read from the
 console, keys that type no character are no answer, and the rule of the
 banner is the box-drawing line whatever the code page."""
 
-import argparse
 import os
 import pty
 import select
 import shutil
 import signal
-import sys
 import tempfile
 import time
 import unittest
+
+import wine_run
 
 ARGS = None
 RULE = "\u2500".encode()
@@ -97,12 +97,4 @@ class ConsoleTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser(add_help=False)
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--native", required=True)
-    parser.add_argument("--wine", required=True)
-    ARGS, rest = parser.parse_known_args()
-    ARGS.bin = os.path.abspath(ARGS.bin)
-    ARGS.native = os.path.abspath(ARGS.native)
-    ARGS.wine = os.path.abspath(ARGS.wine)
-    unittest.main(argv=[sys.argv[0]] + rest)
+    wine_run.main()
