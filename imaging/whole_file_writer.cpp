@@ -29,9 +29,10 @@ int WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
     if (const int error =
             platform::File::CreateTemporaryBeside(name, TEMPORARY_TAG, file, temporary))
         return Fail(error, reason);
-    int error = file->SetDefaultPermissions();
+    // Shown, with the permissions of a file made by name, only once written.
+    int error = file->Write(bytes);
     if (error == 0)
-        error = file->Write(bytes);
+        error = file->SetDefaultPermissions();
     if (error == 0)
         error = file->Sync();
     const int closed = file->Close();

@@ -35,7 +35,10 @@ class TempFile {
     std::string name_;
 };
 
-int WriteAndSync(TempFile& temp, const std::function<void(GatherWriter&)>& write) {
+// The attributes come last, so that the file stays hidden while it is
+// written.
+int WriteAndSync(TempFile& temp, const platform::File& original,
+                 const std::function<void(GatherWriter&)>& write) {
     {
         const common::FileSizeSignalIgnored guard;
         GatherWriter writer(temp.File());
@@ -43,6 +46,8 @@ int WriteAndSync(TempFile& temp, const std::function<void(GatherWriter&)>& write
         if (!writer.Flush())
             return writer.Error();
     }
+    if (const int error = temp.File().CopyAttributesFrom(original))
+        return error;
     if (const int error = temp.File().Sync())
         return error;
     return temp.File().Close();
@@ -58,9 +63,7 @@ ReplaceResult p_ReplaceFile(HeldArchive& archive, const std::function<void(Gathe
     TempFile temp(archive.Folder());
     if (const int error = temp.Create(archive.NameInFolder()))
         return Failed(error);
-    if (const int error = temp.File().CopyAttributesFrom(archive.File()))
-        return Failed(error);
-    if (const int error = WriteAndSync(temp, write))
+    if (const int error = WriteAndSync(temp, archive.File(), write))
         return Failed(error);
     // As late as can be: a newer archive saved meanwhile, a link re-pointed
     // or another file moved into its place is never replaced by the fold of

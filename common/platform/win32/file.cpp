@@ -208,8 +208,8 @@ int File::CopyAttributesFrom(const File& original) {
 
 int File::SetDefaultPermissions() {
     // A new file already has the permissions (the ACL) its folder gives new
-    // files, and CreateFileW made it an ordinary one.
-    return 0;
+    // files; what remains is to show it, as the temporary was hidden.
+    return SetKeptAttributes(handle_->handle, 0);
 }
 
 int File::TryLock() {
