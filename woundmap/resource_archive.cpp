@@ -1,11 +1,11 @@
 #include "woundmap/resource_archive.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "common/executable_path.h"
 #include "common/files.h"
 #include "woundmap/install_layout.h"
-#include "woundmap/messages.h"
 #include "woundmap/skin_names.h"
 
 namespace woundmap {
@@ -30,21 +30,15 @@ std::optional<ResourceArchive> Found(const std::string& name) {
 
 }  // namespace
 
-std::optional<ResourceArchive> FindResourceArchiveQuietly() {
+common::ErrorOr<ResourceArchive, NoResourceArchive> s_FindResourceArchive() {
     if (std::optional<ResourceArchive> here = Found(std::string(RESOURCE_ARCHIVE)))
-        return here;
-    for (const std::string& folder : s_InstalledArchiveFolders(common::u_ExecutablePath()))
+        return std::move(*here);
+    const std::vector<std::string> folders = s_InstalledArchiveFolders(common::u_ExecutablePath());
+    for (const std::string& folder : folders)
         if (std::optional<ResourceArchive> there =
                 Found((std::filesystem::path(folder) / RESOURCE_ARCHIVE).generic_string()))
-            return there;
-    return std::nullopt;
-}
-
-std::optional<ResourceArchive> s_FindResourceArchive() {
-    if (std::optional<ResourceArchive> found = FindResourceArchiveQuietly())
-        return found;
-    s_SayNoResourceArchive(s_InstalledArchiveFolders(common::u_ExecutablePath()));
-    return std::nullopt;
+            return std::move(*there);
+    return NoResourceArchive{folders};
 }
 
 }  // namespace woundmap

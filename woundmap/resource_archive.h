@@ -3,9 +3,10 @@
 // folder always wins; without one, the one beside the program; then the one
 // in the data folder installed with the program.
 
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "common/error_or.h"
 
 namespace woundmap {
 
@@ -18,11 +19,13 @@ struct ResourceArchive {
     std::string Path;  // the file found, whose name may differ in letter case
 };
 
-// The resource archive, or none when there is no archive in any of the
-// places; then one line names the places looked.
-std::optional<ResourceArchive> s_FindResourceArchive();
+// No archive in the current folder nor in `Folders`, the places looked after it.
+struct NoResourceArchive {
+    std::vector<std::string> Folders;
+};
 
-// As s_FindResourceArchive, but prints nothing.
-std::optional<ResourceArchive> FindResourceArchiveQuietly();
+// The resource archive, or the places looked when there is none in any of
+// them. Prints nothing.
+common::ErrorOr<ResourceArchive, NoResourceArchive> s_FindResourceArchive();
 
 }  // namespace woundmap

@@ -8,6 +8,7 @@
 #include "common/executable_path.h"
 #include "common/screen_console.h"
 #include "woundmap/install_layout.h"
+#include "woundmap/messages.h"
 #include "woundmap/resource_archive.h"
 #include "woundmap/skin_fixture.h"
 
@@ -72,16 +73,18 @@ TEST_P(ResourceArchiveTest, TakesTheFirstPlaceThatHoldsOne) {
     common::ScreenConsole screen;
     common::ScopedConsole installed(screen);
 
-    const std::optional<woundmap::ResourceArchive> found = woundmap::s_FindResourceArchive();
+    const auto found = woundmap::s_FindResourceArchive();
 
+    EXPECT_EQ(screen.Transcript(), "");
     if (c.found) {
-        ASSERT_TRUE(found.has_value());
-        EXPECT_EQ(found->Name, (Folder(*c.found) / "woundmap.pak").generic_string());
-        EXPECT_TRUE(fs::is_regular_file(found->Path)) << found->Path;
-        EXPECT_EQ(fs::path(found->Path).parent_path(), fs::path(found->Name).parent_path());
-        EXPECT_EQ(screen.Transcript(), "");
+        ASSERT_FALSE(found.IsError());
+        EXPECT_EQ(found.Value().Name, (Folder(*c.found) / "woundmap.pak").generic_string());
+        EXPECT_TRUE(fs::is_regular_file(found.Value().Path)) << found.Value().Path;
+        EXPECT_EQ(fs::path(found.Value().Path).parent_path(),
+                  fs::path(found.Value().Name).parent_path());
     } else {
-        EXPECT_FALSE(found.has_value());
+        ASSERT_TRUE(found.IsError());
+        woundmap::s_SayNoResourceArchive(found.Error().Folders);
         EXPECT_EQ(
             screen.Transcript(),
             Cat({"s_FindResourceArchive: 'woundmap.pak' not found in the current folder, in '",
@@ -121,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ResourceArchiveTest, AFolderOfThatNameIsNoArchive) {
     fs::create_directory("woundmap.pak");
     WriteFile((data_folder_ / "woundmap.pak").string(), PakFile({}));
-    const std::optional<woundmap::ResourceArchive> found = woundmap::s_FindResourceArchive();
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->Name, (data_folder_ / "woundmap.pak").generic_string());
+    const auto found = woundmap::s_FindResourceArchive();
+    ASSERT_FALSE(found.IsError());
+    EXPECT_EQ(found.Value().Name, (data_folder_ / "woundmap.pak").generic_string());
 }
 
 }  // namespace
