@@ -39,7 +39,7 @@ common::ErrorOr<imaging::ImageBuffer, SkinProblem> LoadImageFile(const std::stri
 }  // namespace
 
 ArchiveOpening s_OpenResourceArchive() {
-    const common::ErrorOr<ResourceArchive, NoResourceArchive> found = s_FindResourceArchive();
+    const common::ErrorOr<ResourceArchive, MissingArchive> found = s_FindResourceArchive();
     if (found.IsError())
         return SkinProblem(found.Error());
     pak::PakProblem problem;

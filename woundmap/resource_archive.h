@@ -3,6 +3,7 @@
 // folder always wins; without one, the one beside the program; then the one
 // in the data folder installed with the program.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 namespace woundmap {
 
 // The folders looked in after the current one, in order, for a program file
-// at `program_path`; none when the program's path is unknown (empty).
+// at `program_path`: its own folder, then the data folder of an
+// installation; none when the program's path is unknown (empty). With the
+// system's separators.
 std::vector<std::string> s_InstalledArchiveFolders(const std::string& program_path);
 
 struct ResourceArchive {
@@ -19,13 +22,17 @@ struct ResourceArchive {
     std::string Path;  // the file found, whose name may differ in letter case
 };
 
-// No archive in the current folder nor in `Folders`, the places looked after it.
-struct NoResourceArchive {
-    std::vector<std::string> Folders;
+// Where the user is told to put the archive when there is none: the folder
+// that goes with how the program was installed, empty when the program's
+// path is unknown.
+struct MissingArchive {
+    std::string Folder;
+    bool Installed = false;   // the data folder of an installation, else the program's
+    std::string ProgramName;  // "woundmap.exe", "woundmap"
 };
 
-// The resource archive, or the places looked when there is none in any of
-// them. Prints nothing.
-common::ErrorOr<ResourceArchive, NoResourceArchive> s_FindResourceArchive();
+// The resource archive, or what to tell the user when there is none in any
+// of the places. Prints nothing.
+common::ErrorOr<ResourceArchive, MissingArchive> s_FindResourceArchive();
 
 }  // namespace woundmap

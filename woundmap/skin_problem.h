@@ -28,7 +28,7 @@ struct ScaleProblem {
 struct CopyProblem {};
 
 using SkinProblem =
-    std::variant<pak::PakProblem, DecodeProblem, NoResourceArchive, ScaleProblem, CopyProblem>;
+    std::variant<pak::PakProblem, DecodeProblem, MissingArchive, ScaleProblem, CopyProblem>;
 
 // True for the problems that only say memory ran short: made again, at
 // another moment, the same step may succeed.
