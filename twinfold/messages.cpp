@@ -77,6 +77,24 @@ void p_SayArchiveProblem(const pak::PakProblem& problem) {
     }
 }
 
+void p_SayReadProblem(const ArchiveProblem& problem) {
+    using Kind = ArchiveProblem::Kind;
+    switch (problem.What) {
+        case Kind::NONE:
+            return;
+        case Kind::PAK:
+            return p_SayArchiveProblem({problem.Fault, problem.Name, problem.Error});
+        case Kind::IN_USE:
+            return p_SayInUse(problem.Name);
+        case Kind::NO_MEMORY:
+            return p_SayOutOfMemory(problem.Name);
+        case Kind::MEMBER_OUTSIDE:
+            return p_SayMemberOutside(problem.Name, problem.Member);
+        case Kind::OVERLAPPING:
+            return p_SayOverlapping(problem.Name);
+    }
+}
+
 void p_SayCannotShrink(const std::string& name) {
     std::string line = "Cannot shrink ";
     line += name;

@@ -1,13 +1,15 @@
 #pragma once
 // Every line twinfold prints of its own, in one place. The lines about the
-// archive name it as it was given (lower-cased and completed by the front
-// end); those of the fold begin with "p_ShrinkPAK: ".
+// archive name it as it was found; one that was not found, as it was looked
+// for (lower-cased and completed by the front end). Those of the fold begin
+// with "p_ShrinkPAK: ".
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "pak/pak_problem.h"
+#include "twinfold/archive_problem.h"
 
 namespace twinfold {
 
@@ -29,6 +31,8 @@ void p_SayNoSource();
 
 // An archive that could not be found, opened, checked or read.
 void p_SayArchiveProblem(const pak::PakProblem& problem);
+// Whatever kept the archive from being held or read, damage included.
+void p_SayReadProblem(const ArchiveProblem& problem);
 void p_SayCannotShrink(const std::string& name);
 void p_SayComparing(std::size_t members);
 // One line per member once the new archive is in place.

@@ -92,14 +92,22 @@ int ReportUnwritten(const HeldArchive& archive, const std::vector<PakChunk>& chu
     return common::EXIT_OK;
 }
 
-int Shrink(const std::string& name, ShrinkMode mode) {
+// Says the problem, if there is one; true when there is.
+bool SaidProblem(const ArchiveProblem& problem) {
+    p_SayReadProblem(problem);
+    return problem.IsProblem();
+}
+
+int Shrink(const std::string& typed_name, ShrinkMode mode) {
     // Held, and locked, until the new archive takes its name.
-    std::optional<HeldArchive> archive = p_HoldArchive(name);
-    if (!archive)
+    std::optional<HeldArchive> archive;
+    if (SaidProblem(p_HoldArchive(typed_name, archive)))
         return common::EXIT_WORK_FAILED;
-    std::optional<ArchiveImage> image = p_ReadArchive(*archive, name);
-    if (!image)
+    std::optional<ArchiveImage> image;
+    if (SaidProblem(p_ReadArchive(*archive, image)))
         return common::EXIT_WORK_FAILED;
+    // The lines name the archive as it was found.
+    const std::string& name = archive->Path();
     std::vector<PakChunk>& chunks = image->Chunks;
     if (chunks.size() < 2) {
         p_SayCannotShrink(name);

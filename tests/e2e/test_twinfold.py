@@ -139,6 +139,27 @@ class TwinfoldTest(harness.ScratchTestCase):
         self.assertEqual(self.folder("My Mod"), ["pak0.pak"])
         self.assertEqual(self.folder("Games/Quake"), ["PAK1.PAK"])
 
+    def test_the_spelling_typed_is_folded_before_its_lowered_twin(self):
+        archive = sample_archive()
+        twin = make_pak([("a", b"same"), ("b", b"same")])
+        report, folded = fold_reference(archive)
+        os.makedirs(self.path("Games"))
+        os.makedirs(self.path("games"))
+        for given in ("Games/Pak0.pak", "Games/Pak0"):
+            with self.subTest(given=given):
+                self.write("Games/Pak0.pak", archive)
+                self.write("games/pak0.pak", twin)
+                self.assertEqual(self.twinfold("-Source", given), (0, report))
+                self.assertEqual(self.read("Games/Pak0.pak"), folded)
+                self.assertEqual(self.read("games/pak0.pak"), twin)
+        # A part not there as typed falls back to the one entry that matches
+        # it in any case; the lines name the archive as found.
+        self.write("Games/One.PAK", make_pak([("only", b"data")]))
+        self.assert_refused("Games/One.PAK", ["-Source", "Games/ONE"],
+                            b"Cannot shrink Games/One.PAK\n", status=0)
+        self.assertEqual(self.folder("Games"), ["One.PAK", "Pak0.pak"])
+        self.assertEqual(self.folder("games"), ["pak0.pak"])
+
     def test_names_are_lowered_and_completed(self):
         cases = [("Data", "data.pak"), ("DATA.PAK", "data.pak"), ("x.pak.bak", "x.pak.bak.pak")]
         for given, looked_for in cases:
