@@ -237,6 +237,29 @@ class TwinfoldTest(harness.ScratchTestCase):
                      before.st_ctime_ns))
                 self.assertEqual(self.folder(), ["copy.pak", "pak0.pak"])
 
+    def test_output_to_a_closed_pipe_does_not_stop_the_fold(self):
+        # As in "twinfold ... | head -1": the reader is gone before the end.
+        archive = sample_archive()
+        self.write("pak0.pak", archive)
+        self.write("ro.pak", archive)
+        os.chmod(self.path("ro.pak"), 0o444)
+        cases = [("pak0", 0, fold_reference(archive)[1]), ("ro", 1, archive),
+                 ("missing", 1, None)]
+        for name, status, after in cases:
+            with self.subTest(name=name):
+                read_end, write_end = os.pipe()
+                os.close(read_end)
+                try:
+                    result = subprocess.run([harness.program("twinfold"), "-Source", name],
+                                            cwd=self.dir, stdin=subprocess.DEVNULL,
+                                            stdout=write_end, stderr=write_end, timeout=60)
+                finally:
+                    os.close(write_end)
+                self.assertEqual(result.returncode, status)
+                if after is not None:
+                    self.assertEqual(self.read(name + ".pak"), after)
+        self.assertEqual(self.folder(), ["pak0.pak", "ro.pak"])
+
     def test_command_line_errors_touch_no_file(self):
         self.write("a.pak", sample_archive())
         for args in ([], ["-Source", "a", "-Source", "a"], ["-Source"], ["a.pak"]):
