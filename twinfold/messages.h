@@ -25,6 +25,7 @@ enum class SummaryKind {
     FOLDED,          // the new archive is in place
     ALREADY_FOLDED,  // the fold would give the same bytes: nothing written
     LISTED,          // -List: nothing written
+    LONGER,          // the fold would make the archive longer: nothing written
 };
 
 void p_SayNoSource();
@@ -51,6 +52,9 @@ void p_SayLostPages(const std::string& name);
 void p_SayMemberOutside(const std::string& name, const std::string& member);
 void p_SayOverlapping(const std::string& name);
 void p_SayCannotWrite(const std::string& name, int error);
+// The archive has `others` names besides the one folded (hard links), which
+// go on naming the old archive.
+void p_SayOtherNames(const std::string& name, std::uint64_t others);
 // "Folded 2 of 5 members: 1200 -> 1000 bytes, 200 saved", and the like.
 void p_SaySummary(const FoldSummary& summary, SummaryKind kind);
 

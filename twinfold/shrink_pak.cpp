@@ -134,11 +134,19 @@ int Shrink(const std::string& typed_name, ShrinkMode mode) {
     }
     const std::uint64_t length_read = image->Mapping->Bytes().size();
     const FoldSummary summary = Summarize(chunks, *header, length_read);
+    // Members that overlapped can make the folded layout longer than the
+    // file; a fold never makes an archive longer.
+    if (summary.BytesAfter > summary.BytesBefore)
+        return ReportUnwritten(*archive, chunks, name, summary, SummaryKind::LONGER);
     if (mode == ShrinkMode::LIST)
         return ReportUnwritten(*archive, chunks, name, summary, SummaryKind::LISTED);
-    if (!p_IsSameAsRead(*header, chunks, image->Header, old_offsets, length_read))
-        return Rewrite(*archive, *image, *header, name, summary);
-    return ReportUnwritten(*archive, chunks, name, summary, SummaryKind::ALREADY_FOLDED);
+    if (p_IsSameAsRead(*header, chunks, image->Header, old_offsets, length_read))
+        return ReportUnwritten(*archive, chunks, name, summary, SummaryKind::ALREADY_FOLDED);
+    // The new archive takes only this name; other names of the file go on
+    // naming the old one.
+    if (const std::uint64_t names = archive->File().NameCount(); names > 1)
+        p_SayOtherNames(name, names - 1);
+    return Rewrite(*archive, *image, *header, name, summary);
 }
 
 }  // namespace
