@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <new>
 
 #include "pak/pak_reader.h"
@@ -21,7 +20,7 @@ MemberBytes ViewMember(std::span<const std::uint8_t> file, const pak::PakEntry& 
     return MemberBytes{file.subspan(entry.Offset, held), entry.Size, &budget};
 }
 
-void SayProblem(pak::PakFault fault, const std::string& name, int error = 0) {
+void SayProblem(pak::PakFault fault, const std::string& name, platform::SystemError error = {}) {
     p_SayArchiveProblem({fault, name, error});
 }
 
@@ -46,7 +45,7 @@ void BuildChunkTable(ArchiveImage& image) {
 
 std::optional<HeldArchive> p_HoldArchive(const std::string& name) {
     std::optional<HeldArchive> archive;
-    int error = 0;
+    platform::SystemError error;
     switch (HeldArchive::Open(name, archive, error)) {
         case HeldArchive::Problem::NONE:
             return archive;
@@ -71,7 +70,7 @@ std::optional<ArchiveImage> p_ReadArchive(const HeldArchive& archive, const std:
     std::array<std::uint8_t, pak::PAK_HEADER_SIZE> head{};
     if (length >= pak::PAK_HEADER_SIZE) {
         const platform::ReadResult read = archive.File().ReadAt(0, head);
-        if (read.Error != 0) {
+        if (read.Error) {
             SayProblem(pak::PakFault::READ_FAILED, name, read.Error);
             return std::nullopt;
         }
@@ -84,10 +83,10 @@ std::optional<ArchiveImage> p_ReadArchive(const HeldArchive& archive, const std:
         return std::nullopt;
     }
     // The checks keep the length below 2 GiB and above the header's size.
-    int error = 0;
+    platform::SystemError error;
     image.Mapping = ArchiveMapping::Map(archive.File(), length, error);
     if (!image.Mapping) {
-        if (error == ENOMEM)
+        if (error == platform::ErrorKind::NO_MEMORY)
             p_SayOutOfMemory(name);
         else
             SayProblem(pak::PakFault::READ_FAILED, name, error);

@@ -26,7 +26,8 @@ class HeldArchive {
 
     // Finds the archive the user named `name` (see common::u_ResolveFileName),
     // opens it and locks it.
-    static Problem Open(const std::string& name, std::optional<HeldArchive>& archive, int& error);
+    static Problem Open(const std::string& name, std::optional<HeldArchive>& archive,
+                        platform::SystemError& error);
 
     const platform::File& File() const { return file_; }
     // The length and time of the file as it was opened.

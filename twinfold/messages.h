@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/platform/system_error.h"
 #include "pak/pak_problem.h"
 
 namespace twinfold {
@@ -46,7 +47,7 @@ void p_SayLostPages(const std::string& name);
 // `member` is the display name of the first member that lies outside.
 void p_SayMemberOutside(const std::string& name, const std::string& member);
 void p_SayOverlapping(const std::string& name);
-void p_SayCannotWrite(const std::string& name, int error);
+void p_SayCannotWrite(const std::string& name, const platform::SystemError& error);
 // "Folded 2 of 5 members: 1200 -> 1000 bytes, 200 saved", and the like.
 void p_SaySummary(const FoldSummary& summary, SummaryKind kind);
 

@@ -61,10 +61,10 @@ struct LevelMade {
 };
 
 // Asks before an old output is replaced, says how the template was fitted,
-// then has `write` put the file under the output's name (0 or the error).
+// then has `write` put the file under the output's name (its failure, if any).
 Outcome OfferOutput(SkinRun& run, const BodyPart& part, int level, const LevelMade& made,
                     const imaging::ImageBuffer& base,
-                    const std::function<int(const std::string&)>& write) {
+                    const std::function<platform::SystemError(const std::string&)>& write) {
     const std::string output_name = OutputName(part.Prefix, *run.Job.SkinSuffix, level);
     // The old file is not deleted here: the new one is renamed over it once
     // it is whole, so a write that fails leaves the old one as it was.
@@ -77,7 +77,7 @@ Outcome OfferOutput(SkinRun& run, const BodyPart& part, int level, const LevelMa
         s_SaySizeMismatch(made.TemplateName, made.TemplateSize, part.BaseName, SizeOf(base));
     if (made.HowFitted == Fitting::SCALED)
         s_SayScaled(made.TemplateName, made.TemplateSize, SizeOf(base));
-    if (const int error = write(output_name); error != 0) {
+    if (const platform::SystemError error = write(output_name)) {
         s_SayCannotWrite(output_name, error);
         return Outcome::FAILED;
     }
