@@ -67,7 +67,7 @@ TEST_F(TwinfoldFrontEndTest, RegistersSourceAndListBoundToTheJob) {
 TEST_F(TwinfoldFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
     common::ScreenConsole wide(80, 25);
     common::ScopedConsole scoped(wide);
-    EXPECT_EQ(RunMain({}), -1);
+    EXPECT_EQ(RunMain({}), 255);
     EXPECT_EQ(wide.Line(2), std::string(21, ' ') + "Twinfold, version 0.1");
     EXPECT_EQ(wide.Line(6), "Syntax: TWINFOLD.EXE [Commands]");
     EXPECT_EQ(wide.Line(8), "   -Source <source> Source PAK file");
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SourceCase{"   ", ".pak"}, SourceCase{"", ".pak"}));
 
 TEST_F(TwinfoldFrontEndTest, NoSourceAfterSuccessfulParseIsReported) {
-    EXPECT_EQ(p_ShrinkSource(job_), -1);
+    EXPECT_EQ(p_ShrinkSource(job_), 255);
     EXPECT_EQ(screen_.Transcript(), "No PAK specified\n");
 }
 
@@ -120,8 +120,8 @@ struct MainCase {
 class TwinfoldMainTest : public TwinfoldFrontEndTest,
                          public ::testing::WithParamInterface<MainCase> {};
 
-TEST_P(TwinfoldMainTest, CommandLineErrorsExitWithMinusOne) {
-    EXPECT_EQ(RunMain(GetParam().args), -1);
+TEST_P(TwinfoldMainTest, CommandLineErrorsExitWith255) {
+    EXPECT_EQ(RunMain(GetParam().args), 255);
     EXPECT_EQ(screen_.Transcript(), BANNER + GetParam().after_banner);
 }
 
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MainCase{{"-Src", "x"}, "Parameter unknown: \"-Src\"\n"}));
 
 TEST_F(TwinfoldFrontEndTest, SecondSourceDoesNotReplaceTheFirst) {
-    EXPECT_EQ(RunMain({"-Source", "First", "-Source", "second"}), -1);
+    EXPECT_EQ(RunMain({"-Source", "First", "-Source", "second"}), 255);
     EXPECT_EQ(job_.SourceName, "first.pak");
 }
 
