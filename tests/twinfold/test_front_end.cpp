@@ -86,26 +86,31 @@ TEST_F(TwinfoldFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
 struct SourceCase {
     const char* value;
     const char* stored;
+    const char* typed;  // the name looked for: as typed, completed alike
 };
 
 class SetSourceTest : public TwinfoldFrontEndTest,
                       public ::testing::WithParamInterface<SourceCase> {};
 
-TEST_P(SetSourceTest, StoresTrimmedLoweredNameEndingInPak) {
+TEST_P(SetSourceTest, StoresTrimmedLoweredNameEndingInPakAndItsSpellingAsTyped) {
     const std::vector<std::string> earlier{"earlier"};
     ASSERT_EQ(p_SetSource(job_, earlier), 0);
     const std::vector<std::string> params{GetParam().value};
     EXPECT_EQ(p_SetSource(job_, params), 0);
     EXPECT_EQ(job_.SourceName, GetParam().stored);
+    EXPECT_EQ(job_.SourceAsTyped, GetParam().typed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SetSourceTest,
-    ::testing::Values(SourceCase{"Data", "data.pak"}, SourceCase{"DATA.PAK", "data.pak"},
-                      SourceCase{"x.pak.bak", "x.pak.bak.pak"}, SourceCase{"  Pak0 ", "pak0.pak"},
-                      SourceCase{"dir/A.Pak", "dir/a.pak"}, SourceCase{"pak", "pak.pak"},
-                      SourceCase{".pak", ".pak"}, SourceCase{"ab", "ab.pak"},
-                      SourceCase{"   ", ".pak"}, SourceCase{"", ".pak"}));
+    ::testing::Values(SourceCase{"Data", "data.pak", "Data.pak"},
+                      SourceCase{"DATA.PAK", "data.pak", "DATA.PAK"},
+                      SourceCase{"x.pak.bak", "x.pak.bak.pak", "x.pak.bak.pak"},
+                      SourceCase{"  Pak0 ", "pak0.pak", "Pak0.pak"},
+                      SourceCase{"dir/A.Pak", "dir/a.pak", "dir/A.Pak"},
+                      SourceCase{"pak", "pak.pak", "pak.pak"}, SourceCase{".pak", ".pak", ".pak"},
+                      SourceCase{"ab", "ab.pak", "ab.pak"}, SourceCase{"   ", ".pak", ".pak"},
+                      SourceCase{"", ".pak", ".pak"}));
 
 TEST_F(TwinfoldFrontEndTest, NoSourceAfterSuccessfulParseIsReported) {
     EXPECT_EQ(p_ShrinkSource(job_), 255);
