@@ -33,12 +33,12 @@ TEST(Win32SeamTest, TemporaryFilesAreHiddenUntilGivenTheirTargetsAttributes) {
     ASSERT_TRUE(SetFileAttributesW(L"hidden.pak", FILE_ATTRIBUTE_HIDDEN));
     std::optional<File> plain;
     std::optional<File> hidden;
-    ASSERT_EQ(File::OpenForRead("plain.tga", plain), 0);
-    ASSERT_EQ(File::OpenForRead("hidden.pak", hidden), 0);
+    ASSERT_FALSE(File::OpenForRead("plain.tga", plain));
+    ASSERT_FALSE(File::OpenForRead("hidden.pak", hidden));
 
     struct Case {
         const char* target;
-        int (*give)(File& temporary, const File& plain, const File& hidden);
+        SystemError (*give)(File& temporary, const File& plain, const File& hidden);
         bool hidden_after;
     };
     const Case cases[] = {
@@ -52,9 +52,9 @@ TEST(Win32SeamTest, TemporaryFilesAreHiddenUntilGivenTheirTargetsAttributes) {
     for (const Case& c : cases) {
         std::optional<File> temporary;
         std::string path;
-        ASSERT_EQ(File::CreateTemporaryBeside(c.target, ".new-", temporary, path), 0);
+        ASSERT_FALSE(File::CreateTemporaryBeside(c.target, ".new-", temporary, path));
         EXPECT_TRUE(IsHidden(path)) << path << " as it is made";
-        ASSERT_EQ(c.give(*temporary, *plain, *hidden), 0);
+        ASSERT_FALSE(c.give(*temporary, *plain, *hidden));
         EXPECT_EQ(IsHidden(path), c.hidden_after) << path;
         temporary.reset();
         EXPECT_TRUE(DeleteFileW(SystemPath(path).c_str()));
@@ -69,15 +69,16 @@ TEST(Win32SeamTest, ShortNamesPastTheLimitOnceJoinedToTheFolderGetTheLongPrefix)
         ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
     }
     ASSERT_TRUE(SetCurrentDirectoryW(deep.c_str()));
-    const std::string name(90, 'n');
+    const std::string name(80, 'n');
 
-    EXPECT_EQ(SystemPath(name), L"\\\\?\\" + deep + L"\\" + std::wstring(90, L'n'));
+    EXPECT_EQ(SystemPath(name), L"\\\\?\\" + deep + L"\\" + std::wstring(80, L'n'));
     EXPECT_EQ(SystemPath("short"), L"short");
     std::optional<File> file;
-    ASSERT_EQ(File::CreateOrTruncate(name, file), 0);
-    EXPECT_EQ(file->Close(), 0);
-    EXPECT_NE(AttributesOf(name), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(DeleteFileW(SystemPath(name).c_str()));
+    std::string path;
+    ASSERT_FALSE(File::CreateTemporaryBeside(name, ".new-", file, path));
+    EXPECT_FALSE(file->Close());
+    EXPECT_NE(AttributesOf(path), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(DeleteFileW(SystemPath(path).c_str()));
 }
 
 }  // namespace
