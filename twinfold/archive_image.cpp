@@ -55,12 +55,13 @@ void BuildChunkTable(ArchiveImage& image) {
 
 }  // namespace
 
-ArchiveProblem p_HoldArchive(const std::string& name, std::optional<HeldArchive>& archive) {
+ArchiveProblem p_HoldArchive(const std::string& name, ArchiveUse use,
+                             std::optional<HeldArchive>& archive) {
     const std::string path = common::u_ResolveFileName(name);
     if (path.empty())
         return PakProblem(pak::PakFault::NOT_FOUND, common::u_LowerAscii(name));
     platform::SystemError error;
-    switch (HeldArchive::Open(path, archive, error)) {
+    switch (HeldArchive::Open(path, use, archive, error)) {
         case HeldArchive::Problem::NONE:
             return {};
         case HeldArchive::Problem::NOT_FOUND:
