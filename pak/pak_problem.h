@@ -1,7 +1,7 @@
 #pragma once
 // What stopped a file or an archive member from being read. The pak layer
-// prints nothing: it hands a problem back, and each tool turns it into its
-// own line.
+// prints nothing: it hands a problem back, which each tool says with its
+// own routine's name before the words of pak_problem_text.h.
 
 #include <string>
 
@@ -29,7 +29,8 @@ enum class PakFault {
 
 struct PakProblem {
     PakFault What = PakFault::NONE;
-    // The file as the caller named it; for MEMBER_NOT_FOUND, and NO_MEMORY
+    // The file as it was found (as it was asked for, when it was not found),
+    // or as the caller names it; for MEMBER_NOT_FOUND, and NO_MEMORY
     // while a member was loaded, the member's name as asked for.
     std::string Name;
     int Error = 0;  // the system's code of a READ_FAILED, else 0

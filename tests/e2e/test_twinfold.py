@@ -5,6 +5,7 @@ import os
 import re
 import shutil
 import stat
+import struct
 import subprocess
 import tempfile
 
@@ -183,14 +184,18 @@ class TwinfoldTest(harness.ScratchTestCase):
         self.write("one.pak", make_pak([("only", b"data")]))
         self.write("bad.pak", b"KCAP" + bytes(8))
         self.write("short.pak", b"PACK")
+        self.write("Odd.PAK", b"PACK" + struct.pack("<II", 12, 100))
         for listing in ([], ["-List"]):
             with self.subTest(listing=listing):
                 self.assert_refused("one.pak", ["-Source", "one", *listing],
                                     b"Cannot shrink one.pak\n", status=0)
                 self.assert_refused("bad.pak", [*listing, "-Source", "bad"],
-                                    b"p_ShrinkPAK: PAK invalid signature!\n")
+                                    b"p_ShrinkPAK: 'bad.pak': PAK invalid signature!\n")
                 self.assert_refused("short.pak", ["-Source", "short", *listing],
-                                    b"p_ShrinkPAK: PAK is NULL!\n")
+                                    b"p_ShrinkPAK: 'short.pak': PAK is NULL!\n")
+                self.assert_refused("Odd.PAK", ["-Source", "odd", *listing],
+                                    b"p_ShrinkPAK: 'Odd.PAK': file dictionary is empty or "
+                                    b"corrupted!\n")
 
     def test_list_says_what_a_fold_does_and_writes_nothing(self):
         archive = sample_archive()

@@ -1,0 +1,47 @@
+// The one wording of the pak layer's problems that both tools print after
+// their own routine's name: each names the file it is about.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "common/platform/system_error.h"
+#include "pak/pak_problem_text.h"
+
+namespace pak {
+namespace {
+
+TEST(PakProblemText, EveryProblemNamesItsFileOrMember) {
+    struct Case {
+        PakFault fault;
+        const char* name;
+        const char* text;
+        int error = 0;
+    };
+    const Case cases[] = {
+        {PakFault::NONE, "x.pak", ""},
+        {PakFault::NO_HANDLE, "x.pak", "'x.pak': No handle available"},
+        {PakFault::NOT_FOUND, "x.pak", "'x.pak' no found!"},
+        {PakFault::TOO_SHORT, "x.pak", "'x.pak': PAK is NULL!"},
+        {PakFault::BAD_SIGNATURE, "x.pak", "'x.pak': PAK invalid signature!"},
+        {PakFault::BAD_DICT_LENGTH, "x.pak", "'x.pak': file dictionary is empty or corrupted!"},
+        {PakFault::DICT_MISLOCATED, "/opt/w/woundmap.pak",
+         "'/opt/w/woundmap.pak': file dictionary mislocated!"},
+        {PakFault::TOO_LARGE, "x.pak",
+         "'x.pak' is too large (positions past 2 GiB are not supported)"},
+        {PakFault::MEMBER_NOT_FOUND, "models/a.tga", "unable to find 'models/a.tga'"},
+        {PakFault::FILE_EMPTY, "Legs_T.TGA", "'Legs_T.TGA': File is empty!"},
+        {PakFault::FILE_TOO_LARGE, "big.tga", "'big.tga' is too large (4 GiB or more)"},
+        {PakFault::NO_MEMORY, "models/a.tga", "not enough memory for 'models/a.tga'"},
+        {PakFault::READ_FAILED, "x.pak", "cannot read 'x.pak': ", EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string reason = c.error == 0 ? "" : platform::ErrorText(c.error);
+        EXPECT_EQ(PakProblemText({c.fault, c.name, c.error}), c.text + reason);
+    }
+}
+
+}  // namespace
+}  // namespace pak
