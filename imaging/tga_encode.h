@@ -6,13 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "imaging/file_bytes.h"
 #include "imaging/image_buffer.h"
+#include "imaging/tga_decode.h"
 
 namespace imaging {
 
 // The whole file: the 18-byte header, then each pixel as blue, green, red,
 // from the bottom row up. Throws std::bad_alloc when the bytes cannot be had.
 std::vector<std::uint8_t> EncodeTGA(const ImageBuffer& image);
+
+// The file EncodeTGA gives for the base once s_BlendImage has laid the
+// overlay over it, each row blended straight into `file`'s bytes. Without
+// an overlay (null), or with one of another size, which the blend refuses,
+// the file is the bare base's. The base is a decoded image or the rows of
+// an uncompressed file as they are stored; its alpha never reaches the
+// file. False, with `file` as it was, when its bytes cannot be had.
+bool EncodeBlendedTGA(const ImageBuffer& base, const ImageBuffer* overlay, FileBytes& file);
+bool EncodeBlendedTGA(const StoredRows& base, const ImageBuffer* overlay, FileBytes& file);
 
 // Writes the image as a file of that name in one go (see WriteWholeFile):
 // the name then holds the whole new file, or, on a failure, what it held

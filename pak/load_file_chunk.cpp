@@ -66,8 +66,13 @@ PakProblem LoadFoundMember(const std::string& file_name, const std::string& path
     const std::optional<PakArchive> archive = PakArchive::OpenFound(file_name, path, problem);
     if (!archive)
         return problem;
+    return LoadMember(*archive, file_name, member_name, buffer);
+}
+
+PakProblem LoadMember(const PakArchive& archive, const std::string& file_name,
+                      const std::string& member_name, ByteBuffer& buffer) {
     int error = 0;
-    const std::optional<PakEntry> entry = archive->FindEntry(member_name, error);
+    const std::optional<PakEntry> entry = archive.FindEntry(member_name, error);
     if (error != 0)
         return {PakFault::READ_FAILED, file_name, error};
     if (!entry)
@@ -75,12 +80,12 @@ PakProblem LoadFoundMember(const std::string& file_name, const std::string& path
     // Only the bytes the file holds are loaded: a member that claims more
     // (up to 4 GiB in a tiny archive) costs no memory for what is not there,
     // and the decoder sees the data end where the file does.
-    const std::uint32_t present = PresentBytes(*entry, archive->Length());
+    const std::uint32_t present = PresentBytes(*entry, archive.Length());
     // An empty member leaves the buffer empty, as a fresh one is.
     ByteBlock data = present == 0 ? ByteBlock() : AllocateZeroedBlock(present);
     if (present != 0 && !data)
         return {PakFault::NO_MEMORY, member_name};
-    const ReadResult read = archive->ReadMemberInto(*entry, std::span(data.get(), present));
+    const ReadResult read = archive.ReadMemberInto(*entry, std::span(data.get(), present));
     if (read.Error != 0)
         return {PakFault::READ_FAILED, file_name, read.Error};
     Fill(buffer, std::move(data), present);

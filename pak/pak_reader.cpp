@@ -4,8 +4,6 @@
 #include <array>
 #include <vector>
 
-#include "common/files.h"
-
 namespace pak {
 namespace {
 
@@ -29,15 +27,6 @@ PakFault CheckPakFile(std::uint64_t file_length, const PakHeader& header) {
     if (file_length > PAK_MAX_FILE_LENGTH)
         return PakFault::TOO_LARGE;
     return PakFault::NONE;
-}
-
-std::optional<PakArchive> PakArchive::Open(const std::string& name, PakProblem& problem) {
-    const std::string path = common::u_ResolveFileName(name);
-    if (path.empty()) {
-        problem = {PakFault::NOT_FOUND, name};
-        return std::nullopt;
-    }
-    return OpenFound(name, path, problem);
 }
 
 std::optional<PakArchive> PakArchive::OpenFound(const std::string& name, const std::string& path,

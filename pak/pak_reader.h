@@ -22,11 +22,9 @@ PakFault CheckPakFile(std::uint64_t file_length, const PakHeader& header);
 // goes out of scope.
 class PakArchive {
   public:
-    // Finds (see common::u_ResolveFileName), opens and checks the archive.
-    // On a failure returns nothing and sets `problem`, which names the
-    // archive as `name` gives it.
-    static std::optional<PakArchive> Open(const std::string& name, PakProblem& problem);
-    // As Open, for an archive already found at `path`.
+    // Opens and checks the archive found at `path` (see
+    // common::u_ResolveFileName). On a failure returns nothing and sets
+    // `problem`, which names the archive as `name` gives it.
     static std::optional<PakArchive> OpenFound(const std::string& name, const std::string& path,
                                                PakProblem& problem);
 

@@ -1,6 +1,7 @@
 #include "woundmap/messages.h"
 
 #include <string_view>
+#include <variant>
 
 #include "common/console.h"
 #include "common/platform/system_error.h"
@@ -78,6 +79,19 @@ void s_SayDecodeProblem(const std::string& name, imaging::TgaFault fault) {
     if (fault == imaging::TgaFault::NONE)
         return;
     common::u_PrintLine(Quoted(DECODE_PREFIX, name, ": " + DecodeProblemText(fault)));
+}
+
+void s_SayProblem(const SkinProblem& problem) {
+    struct Say {
+        void operator()(const pak::PakProblem& load) const { s_SayLoadProblem(load); }
+        void operator()(const DecodeProblem& decode) const {
+            s_SayDecodeProblem(decode.Name, decode.Fault);
+        }
+        void operator()(const MissingArchive& missing) const { s_SayNoResourceArchive(missing); }
+        void operator()(const ScaleProblem& scale) const { s_SayCannotScale(scale.TemplateName); }
+        void operator()(const CopyProblem&) const { s_SayCopyFailed(); }
+    };
+    std::visit(Say{}, problem);
 }
 
 void s_SayCopyFailed() {

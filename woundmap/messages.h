@@ -10,8 +10,12 @@
 #include "imaging/tga_problem.h"
 #include "pak/pak_problem.h"
 #include "woundmap/resource_archive.h"
+#include "woundmap/skin_problem.h"
 
 namespace woundmap {
+
+// The line of a problem met while a skin was made: one of those below.
+void s_SayProblem(const SkinProblem& problem);
 
 // "s_LoadFileChunk: ..." for a load that failed.
 void s_SayLoadProblem(const pak::PakProblem& problem);
