@@ -34,13 +34,13 @@ void Fill(ByteBuffer& buffer, ByteBlock data, std::uint32_t size) {
 // asked for in letter case.
 PakProblem LoadWholeFile(const std::string& path, ByteBuffer& buffer) {
     std::optional<ReadOnlyFile> file;
-    int error = 0;
+    platform::SystemError error;
     const ReadOnlyFile::OpenStatus status = ReadOnlyFile::Open(path, file, error);
     if (status == ReadOnlyFile::OpenStatus::NO_HANDLE)
         return {PakFault::NO_HANDLE, path};
     // A file the system will not open is named with the system's reason;
     // one that has stopped being an ordinary file counts as 0 bytes long.
-    if (status == ReadOnlyFile::OpenStatus::UNOPENABLE && error != 0)
+    if (status == ReadOnlyFile::OpenStatus::UNOPENABLE && error)
         return {PakFault::READ_FAILED, path, error};
     const std::uint64_t length = file ? file->Length() : 0;
     if (length < MIN_PLAIN_FILE_LENGTH)
@@ -52,7 +52,7 @@ PakProblem LoadWholeFile(const std::string& path, ByteBuffer& buffer) {
         return {PakFault::NO_MEMORY, path};
     const ReadResult read =
         file->ReadAt(0, std::span(data.get(), static_cast<std::size_t>(length)));
-    if (read.Error != 0)
+    if (read.Error)
         return {PakFault::READ_FAILED, path, read.Error};
     Fill(buffer, std::move(data), static_cast<std::uint32_t>(length));
     return {};
@@ -71,9 +71,9 @@ PakProblem LoadFoundMember(const std::string& file_name, const std::string& path
 
 PakProblem LoadMember(const PakArchive& archive, const std::string& file_name,
                       const std::string& member_name, ByteBuffer& buffer) {
-    int error = 0;
+    platform::SystemError error;
     const std::optional<PakEntry> entry = archive.FindEntry(member_name, error);
-    if (error != 0)
+    if (error)
         return {PakFault::READ_FAILED, file_name, error};
     if (!entry)
         return {PakFault::MEMBER_NOT_FOUND, member_name};
@@ -86,7 +86,7 @@ PakProblem LoadMember(const PakArchive& archive, const std::string& file_name,
     if (present != 0 && !data)
         return {PakFault::NO_MEMORY, member_name};
     const ReadResult read = archive.ReadMemberInto(*entry, std::span(data.get(), present));
-    if (read.Error != 0)
+    if (read.Error)
         return {PakFault::READ_FAILED, file_name, read.Error};
     Fill(buffer, std::move(data), present);
     return {};

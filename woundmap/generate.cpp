@@ -55,8 +55,8 @@ Outcome OfferOutput(SkinRun& run, const BodyPart& part, int level, const SkinMad
         s_SaySizeMismatch(template_name, made.TemplateSize, part.BaseName, base_size);
     if (made.HowFitted == Fitting::SCALED)
         s_SayScaled(template_name, made.TemplateSize, base_size);
-    if (const int error = imaging::WriteWholeFile(output_name, made.File.Bytes(), nullptr);
-        error != 0) {
+    if (const platform::SystemError error =
+            imaging::WriteWholeFile(output_name, made.File.Bytes(), nullptr)) {
         s_SayCannotWrite(output_name, error);
         return Outcome::FAILED;
     }

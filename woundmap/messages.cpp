@@ -150,7 +150,7 @@ void s_SayWrote(const std::string& output_name) {
     common::u_PrintLine(Quoted("Wrote ", output_name, ""));
 }
 
-void s_SayCannotWrite(const std::string& output_name, int error) {
+void s_SayCannotWrite(const std::string& output_name, const platform::SystemError& error) {
     common::u_PrintLine(Quoted("Cannot write ", output_name, ": " + platform::ErrorText(error)));
 }
 

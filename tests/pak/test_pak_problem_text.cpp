@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 
 #include "common/platform/system_error.h"
@@ -17,7 +16,7 @@ TEST(PakProblemText, EveryProblemNamesItsFileOrMember) {
         PakFault fault;
         const char* name;
         const char* text;
-        int error = 0;
+        bool failed = false;  // a read that failed, with the system's wording
     };
     const Case cases[] = {
         {PakFault::NONE, "x.pak", ""},
@@ -34,12 +33,14 @@ TEST(PakProblemText, EveryProblemNamesItsFileOrMember) {
         {PakFault::FILE_EMPTY, "Legs_T.TGA", "'Legs_T.TGA': File is empty!"},
         {PakFault::FILE_TOO_LARGE, "big.tga", "'big.tga' is too large (4 GiB or more)"},
         {PakFault::NO_MEMORY, "models/a.tga", "not enough memory for 'models/a.tga'"},
-        {PakFault::READ_FAILED, "x.pak", "cannot read 'x.pak': ", EACCES},
+        {PakFault::READ_FAILED, "x.pak", "cannot read 'x.pak': ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::string reason = c.error == 0 ? "" : platform::ErrorText(c.error);
-        EXPECT_EQ(PakProblemText({c.fault, c.name, c.error}), c.text + reason);
+        const platform::SystemError error =
+            c.failed ? platform::ErrorOfKind(platform::ErrorKind::ACCESS) : platform::SystemError();
+        const std::string reason = c.failed ? platform::ErrorText(error) : "";
+        EXPECT_EQ(PakProblemText({c.fault, c.name, error}), c.text + reason);
     }
 }
 
