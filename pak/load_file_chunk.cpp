@@ -96,7 +96,10 @@ PakProblem LoadFileChunk(const std::string& file_name, const std::string& member
                          ByteBuffer& buffer, std::string* found) {
     // Both modes search for the file first, so that a missing archive and a
     // missing plain file read alike.
-    const std::string path = common::u_ResolveFileName(file_name);
+    common::FileLookup lookup = common::u_LookUpFile(file_name);
+    if (!lookup.Clashing.empty())
+        return {PakFault::NAME_CLASH, file_name, {}, std::move(lookup.Clashing)};
+    const std::string& path = lookup.Path;
     if (path.empty())
         return {PakFault::NOT_FOUND, file_name};
     if (member_name.empty()) {

@@ -4,6 +4,7 @@
 // own routine's name before the words of pak_problem_text.h.
 
 #include <string>
+#include <vector>
 
 #include "common/platform/system_error.h"
 
@@ -12,8 +13,9 @@ namespace pak {
 // In the order the checks run.
 enum class PakFault {
     NONE,
-    NO_HANDLE,  // the process or the system has no file handle left
-    NOT_FOUND,  // no ordinary file of that name
+    NO_HANDLE,   // the process or the system has no file handle left
+    NOT_FOUND,   // no ordinary file of that name
+    NAME_CLASH,  // several entries match the name alike, differing only in letter case
     // Archives:
     TOO_SHORT,  // shorter than the header, or could not be opened
     BAD_SIGNATURE,
@@ -35,7 +37,8 @@ struct PakProblem {
     // or as the caller names it; for MEMBER_NOT_FOUND, and NO_MEMORY
     // while a member was loaded, the member's name as asked for.
     std::string Name;
-    platform::SystemError Error{};  // the system's failure of a READ_FAILED, else none
+    platform::SystemError Error{};           // the system's failure of a READ_FAILED, else none
+    std::vector<std::string> Clashing = {};  // a NAME_CLASH's entries, as found
 
     bool IsProblem() const { return What != PakFault::NONE; }
 };

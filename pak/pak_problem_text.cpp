@@ -24,6 +24,18 @@ std::string Named(const std::string& name, std::string_view text) {
     return Quoted("", name, after);
 }
 
+// "'A' and 'B' differ only in letter case: none of them is used"
+std::string ClashText(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += Quoted("", names[i], "");
+    }
+    text += " differ only in letter case: none of them is used";
+    return text;
+}
+
 }  // namespace
 
 std::string PakProblemText(const PakProblem& problem) {
@@ -34,6 +46,8 @@ std::string PakProblemText(const PakProblem& problem) {
             return Named(problem.Name, "No handle available");
         case PakFault::NOT_FOUND:
             return Quoted("", problem.Name, " no found!");
+        case PakFault::NAME_CLASH:
+            return ClashText(problem.Clashing);
         case PakFault::TOO_SHORT:
             return Named(problem.Name, "PAK is NULL!");
         case PakFault::BAD_SIGNATURE:

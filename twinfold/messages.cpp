@@ -54,7 +54,8 @@ void p_SayReadProblem(const ArchiveProblem& problem) {
         case Kind::NONE:
             return;
         case Kind::PAK:
-            return p_SayArchiveProblem({problem.Fault, problem.Name, problem.Error});
+            return p_SayArchiveProblem(
+                {problem.Fault, problem.Name, problem.Error, problem.Clashing});
         case Kind::IN_USE:
             return p_SayInUse(problem.Name);
         case Kind::NO_MEMORY:

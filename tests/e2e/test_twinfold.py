@@ -165,6 +165,20 @@ class TwinfoldTest(harness.ScratchTestCase):
         self.assertEqual(self.folder("Games"), ["One.PAK", "Pak0.pak"])
         self.assertEqual(self.folder("games"), ["pak0.pak"])
 
+    def test_names_that_differ_only_in_case_are_both_named(self):
+        archive = make_pak([("a", b"same"), ("b", b"same")])
+        self.write("DATA.pak", archive)
+        self.write("Data.PAK", archive)
+        os.mkdir(self.path("MODS"))
+        os.mkdir(self.path("Mods"))
+        for given, names in [("data", (b"DATA.pak", b"Data.PAK")), ("mods/x", (b"MODS", b"Mods"))]:
+            with self.subTest(given=given):
+                line = (b"p_ShrinkPAK: '%s' and '%s' differ only in letter case: "
+                        b"none of them is used\n" % names)
+                self.assertEqual(self.twinfold("-Source", given), (1, line))
+        self.assertEqual(self.read("DATA.pak"), archive)
+        self.assertEqual(self.read("Data.PAK"), archive)
+
     def test_names_are_lowered_and_completed(self):
         cases = [("Data", "data.pak"), ("DATA.PAK", "data.pak"), ("x.pak.bak", "x.pak.bak.pak")]
         for given, looked_for in cases:

@@ -118,6 +118,13 @@ class WoundmapTest(SkinTestCase):
              wrote("head_redp1.tga", "head_redp2.tga")
              + ["s_LoadFileChunk: 'body_red.tga' no found!"]
              + wrote("legs_redp1.tga", "legs_redp2.tga")),
+            ("body image, named twice in different cases",
+             lambda: (os.rename(self.path("body_red.tga"), self.path("BODY_red.tga")),
+                      self.write("Body_Red.TGA", base_file("body_"))),
+             wrote("head_redp1.tga", "head_redp2.tga")
+             + ["s_LoadFileChunk: 'BODY_red.tga' and 'Body_Red.TGA' differ only in letter case: "
+                "none of them is used"]
+             + wrote("legs_redp1.tga", "legs_redp2.tga")),
             ("template", lambda: self.write_skin(skip=("models/actors/thug/legs_p1.tga",)),
              wrote("head_redp1.tga", "head_redp2.tga", "body_redp1.tga", "body_redp2.tga")
              + ["s_LoadFileChunk: unable to find 'models/actors/thug/legs_p1.tga'"]

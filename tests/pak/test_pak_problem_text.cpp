@@ -44,5 +44,16 @@ TEST(PakProblemText, EveryProblemNamesItsFileOrMember) {
     }
 }
 
+TEST(PakProblemText, NamesThatDifferOnlyInCaseAreAllNamed) {
+    PakProblem clash{PakFault::NAME_CLASH, "head_x.tga"};
+    clash.Clashing = {"HEAD_X.tga", "Head_X.TGA"};
+    EXPECT_EQ(PakProblemText(clash),
+              "'HEAD_X.tga' and 'Head_X.TGA' differ only in letter case: none of them is used");
+    clash.Clashing.push_back("head_X.tga");
+    EXPECT_EQ(PakProblemText(clash),
+              "'HEAD_X.tga', 'Head_X.TGA' and 'head_X.tga' differ only in letter case: none of "
+              "them is used");
+}
+
 }  // namespace
 }  // namespace pak

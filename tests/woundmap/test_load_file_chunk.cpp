@@ -79,10 +79,12 @@ TEST_F(LoadFileChunkTest, LowerCaseNamesFindFilesWithCapitals) {
     ASSERT_TRUE(s_LoadFileChunk("woundmap.pak", "models/x.tga", buffer_));
     EXPECT_EQ(Contents(buffer_), "member");
 
-    // Two candidates: neither is guessed, and the name is printed as given.
+    // Two candidates: neither is guessed, and both are named.
     WriteFile("HEAD_RED.tga", "other");
     EXPECT_FALSE(s_LoadFileChunk("head_red.tga", "", buffer_));
-    EXPECT_EQ(screen_.Transcript(), "s_LoadFileChunk: 'head_red.tga' no found!\n");
+    EXPECT_EQ(screen_.Transcript(),
+              "s_LoadFileChunk: 'HEAD_RED.tga' and 'Head_Red.TGA' differ only in letter case: "
+              "none of them is used\n");
 }
 
 TEST_F(LoadFileChunkTest, MemberIsFoundByItsLookupName) {
