@@ -1,6 +1,5 @@
 #include "twinfold/held_archive.h"
 
-#include "common/files.h"
 #include "common/platform/file_system.h"
 #include "common/platform/system_error.h"
 
@@ -24,12 +23,9 @@ HeldArchive::HeldArchive(std::string path, platform::Folder folder, std::string 
       identity_(file_.Identity()),
       version_(file_.Version()) {}
 
-Problem HeldArchive::Open(const std::string& name, std::optional<HeldArchive>& archive,
+Problem HeldArchive::Open(const std::string& path, std::optional<HeldArchive>& archive,
                           int& error) {
     error = 0;
-    std::string path = common::u_ResolveFileName(name);
-    if (path.empty())
-        return Problem::NOT_FOUND;
     // Every link resolved now, once: from here on the folder and the name in
     // it are used, whatever the links come to point at.
     const std::optional<std::string> real = platform::ResolveLinks(path, error);
@@ -52,7 +48,7 @@ Problem HeldArchive::Open(const std::string& name, std::optional<HeldArchive>& a
         error = 0;
     }
     archive.emplace(
-        HeldArchive(std::move(path), std::move(*folder), name_in_folder, std::move(*file)));
+        HeldArchive(path, std::move(*folder), name_in_folder, std::move(*file)));
     return Problem::NONE;
 }
 

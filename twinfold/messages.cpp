@@ -27,7 +27,7 @@ void SayAbout(std::string_view before, const std::string& name, std::string_view
     Say(text);
 }
 
-// "200 saved"; an archive whose members overlapped may grow: "30 more".
+// "200 saved"; an archive whose members overlapped would grow: "30 more".
 std::string Saving(const FoldSummary& summary, std::string_view saved) {
     if (summary.BytesAfter > summary.BytesBefore)
         return std::to_string(summary.BytesAfter - summary.BytesBefore) + " more";
@@ -74,6 +74,24 @@ void p_SayArchiveProblem(const pak::PakProblem& problem) {
             // Met only when a plain file or one member is loaded, which
             // twinfold never does.
             return SayAbout("cannot read ", problem.Name, "");
+    }
+}
+
+void p_SayReadProblem(const ArchiveProblem& problem) {
+    using Kind = ArchiveProblem::Kind;
+    switch (problem.What) {
+        case Kind::NONE:
+            return;
+        case Kind::PAK:
+            return p_SayArchiveProblem({problem.Fault, problem.Name, problem.Error});
+        case Kind::IN_USE:
+            return p_SayInUse(problem.Name);
+        case Kind::NO_MEMORY:
+            return p_SayOutOfMemory(problem.Name);
+        case Kind::MEMBER_OUTSIDE:
+            return p_SayMemberOutside(problem.Name, problem.Member);
+        case Kind::OVERLAPPING:
+            return p_SayOverlapping(problem.Name);
     }
 }
 
@@ -142,8 +160,17 @@ void p_SayCannotWrite(const std::string& name, int error) {
     SayAbout("cannot write ", name, reason);
 }
 
+void p_SayOtherNames(const std::string& name, std::uint64_t others) {
+    std::string after = " has ";
+    after += std::to_string(others);
+    after += others == 1 ? " other name (a hard link), which keeps the old archive"
+                         : " other names (hard links), which keep the old archive";
+    SayAbout("", name, after);
+}
+
 void p_SaySummary(const FoldSummary& summary, SummaryKind kind) {
-    std::string line = kind == SummaryKind::LISTED ? "Would fold " : "Folded ";
+    const bool unwritten = kind == SummaryKind::LISTED || kind == SummaryKind::LONGER;
+    std::string line = unwritten ? "Would fold " : "Folded ";
     line += std::to_string(summary.Copies);
     line += " of ";
     line += std::to_string(summary.Members);
@@ -157,6 +184,8 @@ void p_SaySummary(const FoldSummary& summary, SummaryKind kind) {
         line += " (already folded, nothing written)";
     if (kind == SummaryKind::LISTED)
         line += "; nothing written";
+    if (kind == SummaryKind::LONGER)
+        line += "; the archive is left as it is, nothing written";
     common::u_PrintLine(line);
 }
 

@@ -117,14 +117,20 @@ void s_SayCopyFailed() {
     common::u_PrintLine("s_CopyImage: Not enough memory for the image");
 }
 
-void s_SayNoResourceArchive(const std::vector<std::string>& folders) {
+void s_SayNoResourceArchive(const MissingArchive& missing) {
     std::string line = "s_FindResourceArchive: '";
     line += RESOURCE_ARCHIVE;
     line += "' not found in the current folder";
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        line += i + 1 == folders.size() ? " or in '" : ", in '";
-        line += folders[i];
-        line += '\'';
+    if (missing.Folder.empty()) {
+        line += ": put ";
+        line += RESOURCE_ARCHIVE;
+        line += " in the skin's folder";
+    } else {
+        line += Quoted(" or in ", missing.Folder, ": put ");
+        line += RESOURCE_ARCHIVE;
+        line += missing.Installed ? Quoted(" in ", missing.Folder, "")
+                                  : " beside " + missing.ProgramName;
+        line += " or in the skin's folder";
     }
     common::u_PrintLine(line);
 }

@@ -9,6 +9,7 @@
 
 #include "imaging/tga_problem.h"
 #include "pak/pak_problem.h"
+#include "woundmap/resource_archive.h"
 
 namespace woundmap {
 
@@ -18,8 +19,8 @@ void s_SayLoadProblem(const pak::PakProblem& problem);
 // image's file name as found, or the template's member name.
 void s_SayDecodeProblem(const std::string& name, imaging::TgaFault fault);
 void s_SayCopyFailed();
-// No resource archive here nor in `folders`, the places looked after this one.
-void s_SayNoResourceArchive(const std::vector<std::string>& folders);
+// No resource archive anywhere: where it was looked for, and where to put it.
+void s_SayNoResourceArchive(const MissingArchive& missing);
 
 void s_SaySuffixUnspecified();
 void s_SayModelUnspecified();

@@ -10,7 +10,9 @@
 namespace woundmap {
 
 // The folders looked in after the current one, in order, for a program file
-// at `program_path`; none when the program's path is unknown (empty).
+// at `program_path`: its own folder, then the data folder of an
+// installation; none when the program's path is unknown (empty). With the
+// system's separators.
 std::vector<std::string> s_InstalledArchiveFolders(const std::string& program_path);
 
 struct ResourceArchive {
@@ -18,8 +20,17 @@ struct ResourceArchive {
     std::string Path;  // the file found, whose name may differ in letter case
 };
 
+// Where the user is told to put the archive when there is none: the folder
+// that goes with how the program was installed, empty when the program's
+// path is unknown.
+struct MissingArchive {
+    std::string Folder;
+    bool Installed = false;    // the data folder of an installation, else the program's
+    std::string ProgramName;   // "woundmap.exe", "woundmap"
+};
+
 // The resource archive, or none when there is no archive in any of the
-// places; then one line names the places looked.
+// places; then one line says where it was looked for and where to put it.
 std::optional<ResourceArchive> s_FindResourceArchive();
 
 // As s_FindResourceArchive, but prints nothing.

@@ -59,6 +59,8 @@ class File {
     std::uint64_t Length() const;
     FileIdentity Identity() const;
     FileVersion Version() const;
+    // How many names the file has (hard links); 1 when that cannot be told.
+    std::uint64_t NameCount() const;
 
     // Fills the front of `destination` with the file's bytes from `offset`
     // on, up to the end of the file; the rest is not touched.

@@ -25,7 +25,9 @@ class Folder {
     ~Folder();
 
     // Opens the file `name` of this folder for reading, as File::OpenForRead
-    // does; a link in its place is refused, never followed.
+    // does; a link in its place is refused, never followed. Reading it
+    // leaves its access time where the system allows that (on Linux, for
+    // the file's owner).
     int OpenForRead(const std::string& name, std::optional<File>& file) const;
     // A new file in this folder whose name begins with "." + `target` + `tag`
     // and that no other process has; created only by us, for writing,

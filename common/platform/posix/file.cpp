@@ -140,6 +140,13 @@ FileIdentity File::Identity() const {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::uint64_t File::NameCount() const {
+    struct stat info {};
+    if (::fstat(handle_->fd.Get(), &info) != 0 || info.st_nlink == 0)
+        return 1;
+    return static_cast<std::uint64_t>(info.st_nlink);
+}
+
 FileVersion File::Version() const {
     struct stat info {};
     if (::fstat(handle_->fd.Get(), &info) != 0)

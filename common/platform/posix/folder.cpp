@@ -38,6 +38,18 @@ std::string TemporaryName(const std::string& target, const std::string& tag,
     return name;
 }
 
+// Opens `name` in the folder `folder` for reading without moving its access
+// time where the system lets us (the file's owner, or a process that may act
+// as any owner); elsewhere reading it moves the time as any read does.
+int OpenKeepingAccessTime(int folder, const std::string& name, int flags) {
+#ifdef O_NOATIME
+    const int fd = ::openat(folder, name.c_str(), flags | O_NOATIME);
+    if (fd >= 0 || errno != EPERM)
+        return fd;
+#endif
+    return ::openat(folder, name.c_str(), flags);
+}
+
 }  // namespace
 
 Folder::Folder(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
@@ -56,8 +68,8 @@ int Folder::Open(const std::string& path, std::optional<Folder>& folder) {
 int Folder::OpenForRead(const std::string& name, std::optional<File>& file) const {
     // O_NONBLOCK: should the name have turned into a FIFO since it was
     // found, the open must not wait for a writer.
-    const int fd =
-        ::openat(handle_->fd.Get(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    const int fd = OpenKeepingAccessTime(handle_->fd.Get(), name,
+                                         O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
         return ErrnoOrIo();
     file.emplace(File(std::make_unique<File::Handle>(File::Handle{common::UniqueFd(fd)})));

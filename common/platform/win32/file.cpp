@@ -113,6 +113,12 @@ FileVersion File::Version() const {
             static_cast<std::int64_t>(written.QuadPart)};
 }
 
+std::uint64_t File::NameCount() const {
+    bool ok = false;
+    const BY_HANDLE_FILE_INFORMATION info = InformationOf(handle_->handle, ok);
+    return ok && info.nNumberOfLinks > 0 ? info.nNumberOfLinks : 1;
+}
+
 FileIdentity File::Identity() const {
     bool ok = false;
     const BY_HANDLE_FILE_INFORMATION info = InformationOf(handle_->handle, ok);
