@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/system_error.h"
 #include "imaging/image_buffer.h"
 
 namespace imaging {
@@ -16,9 +17,10 @@ namespace imaging {
 std::vector<std::uint8_t> EncodePNG(const ImageBuffer& image);
 
 // Writes the image as a PNG file of that name in one go, as s_SaveTGA does
-// a TGA file: 0 once the file is in place, otherwise the system error with
-// *reason set to its text, and the name keeps what it held. Prints nothing.
-int s_SavePNG(const std::string& file_name, const ImageBuffer& image,
-              std::string* reason = nullptr);
+// a TGA file: no failure once the file is in place, otherwise the system's
+// failure with *reason set to its text, and the name keeps what it held.
+// Prints nothing.
+platform::SystemError s_SavePNG(const std::string& file_name, const ImageBuffer& image,
+                                std::string* reason = nullptr);
 
 }  // namespace imaging

@@ -33,13 +33,13 @@ void Fill(ByteBuffer& buffer, ByteBlock data, std::uint32_t size) {
 PakProblem LoadWholeFile(const std::string& file_name, const std::string& path,
                          ByteBuffer& buffer) {
     std::optional<ReadOnlyFile> file;
-    int error = 0;
+    platform::SystemError error;
     const ReadOnlyFile::OpenStatus status = ReadOnlyFile::Open(path, file, error);
     if (status == ReadOnlyFile::OpenStatus::NO_HANDLE)
         return {PakFault::NO_HANDLE, file_name};
     // A file the system will not open is named with the system's reason;
     // one that has stopped being an ordinary file counts as 0 bytes long.
-    if (status == ReadOnlyFile::OpenStatus::UNOPENABLE && error != 0)
+    if (status == ReadOnlyFile::OpenStatus::UNOPENABLE && error)
         return {PakFault::READ_FAILED, file_name, error};
     const std::uint64_t length = file ? file->Length() : 0;
     if (length < MIN_PLAIN_FILE_LENGTH)
@@ -51,7 +51,7 @@ PakProblem LoadWholeFile(const std::string& file_name, const std::string& path,
         return {PakFault::NO_MEMORY, file_name};
     const ReadResult read =
         file->ReadAt(0, std::span(data.get(), static_cast<std::size_t>(length)));
-    if (read.Error != 0)
+    if (read.Error)
         return {PakFault::READ_FAILED, file_name, read.Error};
     Fill(buffer, std::move(data), static_cast<std::uint32_t>(length));
     return {};
@@ -65,22 +65,27 @@ PakProblem LoadFoundMember(const std::string& file_name, const std::string& path
     const std::optional<PakArchive> archive = PakArchive::OpenFound(file_name, path, problem);
     if (!archive)
         return problem;
-    int error = 0;
-    const std::optional<PakEntry> entry = archive->FindEntry(member_name, error);
-    if (error != 0)
+    return LoadMember(*archive, file_name, member_name, buffer);
+}
+
+PakProblem LoadMember(const PakArchive& archive, const std::string& file_name,
+                      const std::string& member_name, ByteBuffer& buffer) {
+    platform::SystemError error;
+    const std::optional<PakEntry> entry = archive.FindEntry(member_name, error);
+    if (error)
         return {PakFault::READ_FAILED, file_name, error};
     if (!entry)
         return {PakFault::MEMBER_NOT_FOUND, member_name};
     // Only the bytes the file holds are loaded: a member that claims more
     // (up to 4 GiB in a tiny archive) costs no memory for what is not there,
     // and the decoder sees the data end where the file does.
-    const std::uint32_t present = PresentBytes(*entry, archive->Length());
+    const std::uint32_t present = PresentBytes(*entry, archive.Length());
     // An empty member leaves the buffer empty, as a fresh one is.
     ByteBlock data = present == 0 ? ByteBlock() : AllocateZeroedBlock(present);
     if (present != 0 && !data)
         return {PakFault::NO_MEMORY, member_name};
-    const ReadResult read = archive->ReadMemberInto(*entry, std::span(data.get(), present));
-    if (read.Error != 0)
+    const ReadResult read = archive.ReadMemberInto(*entry, std::span(data.get(), present));
+    if (read.Error)
         return {PakFault::READ_FAILED, file_name, read.Error};
     Fill(buffer, std::move(data), present);
     return {};

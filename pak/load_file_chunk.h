@@ -6,6 +6,7 @@
 
 #include "pak/byte_buffer.h"
 #include "pak/pak_problem.h"
+#include "pak/pak_reader.h"
 
 namespace pak {
 
@@ -25,5 +26,11 @@ PakProblem LoadFileChunk(const std::string& file_name, const std::string& member
 // `file_name` names the archive in problems.
 PakProblem LoadFoundMember(const std::string& file_name, const std::string& path,
                            const std::string& member_name, ByteBuffer& buffer);
+
+// As LoadFoundMember, from an archive its caller holds open, so that many
+// members are read through one opening. Safe to call from several threads
+// at once on the same archive.
+PakProblem LoadMember(const PakArchive& archive, const std::string& file_name,
+                      const std::string& member_name, ByteBuffer& buffer);
 
 }  // namespace pak

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/platform/system_error.h"
+
 namespace pak {
 
 // In the order the checks run.
@@ -32,7 +34,7 @@ struct PakProblem {
     // The file as the caller named it; for MEMBER_NOT_FOUND, and NO_MEMORY
     // while a member was loaded, the member's name as asked for.
     std::string Name;
-    int Error = 0;  // the system's code of a READ_FAILED, else 0
+    platform::SystemError Error{};  // the system's failure of a READ_FAILED, else none
 
     bool IsProblem() const { return What != PakFault::NONE; }
 };

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/platform/system_error.h"
 #include "pak/pak_problem.h"
 
 namespace twinfold {
@@ -11,8 +12,8 @@ namespace twinfold {
 struct ArchiveProblem {
     enum class Kind {
         NONE,
-        PAK,             // `Fault` says which check or read failed
-        IN_USE,          // another program holds the lock
+        PAK,     // `Fault` says which check or read failed
+        IN_USE,  // another program holds the lock
         NO_MEMORY,
         MEMBER_OUTSIDE,  // `Member` is the first member that lies outside
         OVERLAPPING,
@@ -22,8 +23,8 @@ struct ArchiveProblem {
     // for (lowered, as the front end shows the names it is given).
     std::string Name;
     pak::PakFault Fault = pak::PakFault::NONE;
-    int Error = 0;       // the system's code of a failed open or read, else 0
-    std::string Member;  // the display name of the member outside
+    platform::SystemError Error{};  // the system's failure of an open or read, else none
+    std::string Member;             // the display name of the member outside
 
     bool IsProblem() const { return What != Kind::NONE; }
 };

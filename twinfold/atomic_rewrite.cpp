@@ -13,8 +13,8 @@ namespace {
 class TempFile {
   public:
     explicit TempFile(const platform::Folder& folder) : folder_(folder) {}
-    // Creates it exclusively beside `target`; 0 or the error.
-    int Create(const std::string& target) {
+    // Creates it exclusively beside `target`; its failure, if any.
+    platform::SystemError Create(const std::string& target) {
         return folder_.CreateTemporary(target, ".twinfold-", file_, name_);
     }
     ~TempFile() {
@@ -35,7 +35,8 @@ class TempFile {
     std::string name_;
 };
 
-int WriteAndSync(TempFile& temp, const std::function<void(GatherWriter&)>& write) {
+platform::SystemError WriteAndSync(TempFile& temp,
+                                   const std::function<void(GatherWriter&)>& write) {
     {
         const common::FileSizeSignalIgnored guard;
         GatherWriter writer(temp.File());
@@ -43,12 +44,12 @@ int WriteAndSync(TempFile& temp, const std::function<void(GatherWriter&)>& write
         if (!writer.Flush())
             return writer.Error();
     }
-    if (const int error = temp.File().Sync())
+    if (const platform::SystemError error = temp.File().Sync())
         return error;
     return temp.File().Close();
 }
 
-ReplaceResult Failed(int error) {
+ReplaceResult Failed(platform::SystemError error) {
     return {ReplaceResult::Kind::FAILED, error};
 }
 
@@ -56,19 +57,20 @@ ReplaceResult Failed(int error) {
 
 ReplaceResult p_ReplaceFile(HeldArchive& archive, const std::function<void(GatherWriter&)>& write) {
     TempFile temp(archive.Folder());
-    if (const int error = temp.Create(archive.NameInFolder()))
+    if (const platform::SystemError error = temp.Create(archive.NameInFolder()))
         return Failed(error);
-    if (const int error = temp.File().CopyAttributesFrom(archive.File()))
+    if (const platform::SystemError error = temp.File().CopyAttributesFrom(archive.File()))
         return Failed(error);
-    if (const int error = WriteAndSync(temp, write))
+    if (const platform::SystemError error = WriteAndSync(temp, write))
         return Failed(error);
     // As late as can be: a newer archive saved meanwhile, a link re-pointed
     // or another file moved into its place is never replaced by the fold of
     // the old one.
     if (!archive.StillAsRead())
-        return {ReplaceResult::Kind::CHANGED, 0};
+        return {ReplaceResult::Kind::CHANGED, {}};
     archive.Close();
-    if (const int error = archive.Folder().Replace(temp.Name(), archive.NameInFolder()))
+    if (const platform::SystemError error =
+            archive.Folder().Replace(temp.Name(), archive.NameInFolder()))
         return Failed(error);
     temp.Keep();
     return {};

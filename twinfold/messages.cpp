@@ -154,7 +154,7 @@ void p_SayOverlapping(const std::string& name) {
     SayAbout("", name, " is damaged: its members overlap too much to be compared");
 }
 
-void p_SayCannotWrite(const std::string& name, int error) {
+void p_SayCannotWrite(const std::string& name, const platform::SystemError& error) {
     std::string reason = ": ";
     reason += platform::ErrorText(error);
     SayAbout("cannot write ", name, reason);

@@ -1,6 +1,5 @@
 #include "twinfold/shrink_pak.h"
 
-#include <cerrno>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -51,9 +50,9 @@ int Rewrite(HeldArchive& archive, const ArchiveImage& image, const pak::PakHeade
         return common::EXIT_WORK_FAILED;
     }
     // Pages the fold never touched are first read by writev, which reports a
-    // page lost to a truncation as EFAULT rather than raising SIGBUS.
+    // page lost to a truncation as lost pages rather than raising SIGBUS.
     if (result.What == ReplaceResult::Kind::FAILED &&
-        (result.Error == EFAULT || image.Mapping->LostPages())) {
+        (result.Error == platform::ErrorKind::LOST_PAGES || image.Mapping->LostPages())) {
         p_SayLostPages(name);
         return common::EXIT_WORK_FAILED;
     }

@@ -1,6 +1,7 @@
 #include "woundmap/messages.h"
 
 #include <string_view>
+#include <variant>
 
 #include "common/console.h"
 #include "common/platform/system_error.h"
@@ -113,6 +114,19 @@ void s_SayDecodeProblem(const std::string& name, imaging::TgaFault fault) {
     common::u_PrintLine(Quoted(DECODE_PREFIX, name, ": " + DecodeProblemText(fault)));
 }
 
+void s_SayProblem(const SkinProblem& problem) {
+    struct Say {
+        void operator()(const pak::PakProblem& load) const { s_SayLoadProblem(load); }
+        void operator()(const DecodeProblem& decode) const {
+            s_SayDecodeProblem(decode.Name, decode.Fault);
+        }
+        void operator()(const MissingArchive& missing) const { s_SayNoResourceArchive(missing); }
+        void operator()(const ScaleProblem& scale) const { s_SayCannotScale(scale.TemplateName); }
+        void operator()(const CopyProblem&) const { s_SayCopyFailed(); }
+    };
+    std::visit(Say{}, problem);
+}
+
 void s_SayCopyFailed() {
     common::u_PrintLine("s_CopyImage: Not enough memory for the image");
 }
@@ -185,7 +199,7 @@ void s_SayCannotDraw(const std::string& picture_name) {
     common::u_PrintLine(Quoted("Not enough memory to draw ", picture_name, ""));
 }
 
-void s_SayCannotWrite(const std::string& output_name, int error) {
+void s_SayCannotWrite(const std::string& output_name, const platform::SystemError& error) {
     common::u_PrintLine(Quoted("Cannot write ", output_name, ": " + platform::ErrorText(error)));
 }
 

@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/system_error.h"
 #include "imaging/tga_problem.h"
 #include "pak/pak_problem.h"
 #include "woundmap/resource_archive.h"
+#include "woundmap/skin_problem.h"
 
 namespace woundmap {
+
+// The line of a problem met while a skin was made: one of those below.
+void s_SayProblem(const SkinProblem& problem);
 
 // "s_LoadFileChunk: ..." for a load that failed.
 void s_SayLoadProblem(const pak::PakProblem& problem);
@@ -45,7 +50,7 @@ void s_SayCannotScale(const std::string& template_name);
 void s_SayWrote(const std::string& output_name);
 // The picture of a skin could not be drawn for want of memory.
 void s_SayCannotDraw(const std::string& picture_name);
-// `error` is the system's code of the failed write.
-void s_SayCannotWrite(const std::string& output_name, int error);
+// `error` is the system's failure of the write.
+void s_SayCannotWrite(const std::string& output_name, const platform::SystemError& error);
 
 }  // namespace woundmap

@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/choice_prompt.h"
 #include "common/exit_status.h"
@@ -23,6 +24,16 @@ namespace {
 // A mid grey, neither warm nor cool, against which dark and light skins show.
 constexpr std::uint32_t BACKGROUND = 0xFF808080u;
 
+// The image of a cell's file; false when it is missing or does not decode,
+// which the generation has said already where it matters.
+bool LoadCell(const std::string& file, imaging::ImageBuffer& image) {
+    common::ErrorOr<imaging::ImageBuffer, SkinProblem> loaded = s_LoadImageFile(file);
+    if (loaded.IsError())
+        return false;
+    image = std::move(loaded.Value());
+    return true;
+}
+
 // The file shown in a cell: the base image of the row's body part, or its
 // output of the column's level.
 std::string CellFile(const std::string& suffix, std::size_t row, std::size_t column) {
@@ -39,7 +50,7 @@ CellSizes MeasureCells(const std::string& suffix) {
     imaging::ImageBuffer image;
     for (std::size_t row = 0; row < PREVIEW_ROWS; ++row)
         for (std::size_t column = 0; column < PREVIEW_COLUMNS; ++column)
-            if (LoadImageQuietly(false, CellFile(suffix, row, column), image))
+            if (LoadCell(CellFile(suffix, row, column), image))
                 sizes[row][column] = ImageSize{image.Width(), image.Height()};
     return sizes;
 }
@@ -55,7 +66,7 @@ bool DrawSheet(const std::string& suffix, const CellSizes& sizes, const SheetLay
     for (std::size_t row = 0; row < PREVIEW_ROWS; ++row)
         for (std::size_t column = 0; column < PREVIEW_COLUMNS; ++column) {
             const std::optional<ImageSize>& size = sizes[row][column];
-            if (!size || !LoadImageQuietly(false, CellFile(suffix, row, column), image) ||
+            if (!size || !LoadCell(CellFile(suffix, row, column), image) ||
                 image.Width() != size->Width || image.Height() != size->Height)
                 continue;
             imaging::DrawReduced(image, layout.Factor, sheet, layout.ColumnX[column],
@@ -88,7 +99,7 @@ int s_WritePreview(const SkinJob& job) {
         s_SayCannotDraw(name);
         return common::EXIT_WORK_FAILED;
     }
-    if (const int error = imaging::s_SavePNG(name, sheet); error != 0) {
+    if (const platform::SystemError error = imaging::s_SavePNG(name, sheet)) {
         s_SayCannotWrite(name, error);
         return common::EXIT_WORK_FAILED;
     }

@@ -6,7 +6,6 @@
 #include "common/files.h"
 #include "common/platform/file_system.h"
 #include "woundmap/install_layout.h"
-#include "woundmap/messages.h"
 #include "woundmap/skin_names.h"
 
 namespace woundmap {
@@ -55,21 +54,14 @@ std::vector<std::string> s_InstalledArchiveFolders(const std::string& program_pa
     return {NameOf(program_folder), NameOf(data_folder)};
 }
 
-std::optional<ResourceArchive> FindResourceArchiveQuietly() {
+common::ErrorOr<ResourceArchive, MissingArchive> s_FindResourceArchive() {
     if (std::optional<ResourceArchive> here = Found(std::string(RESOURCE_ARCHIVE)))
-        return here;
+        return std::move(*here);
     for (const std::string& folder : s_InstalledArchiveFolders(common::u_ExecutablePath()))
         if (std::optional<ResourceArchive> there =
                 Found(NameOf(PathOf(folder) / PathOf(std::string(RESOURCE_ARCHIVE)))))
-            return there;
-    return std::nullopt;
-}
-
-std::optional<ResourceArchive> s_FindResourceArchive() {
-    if (std::optional<ResourceArchive> found = FindResourceArchiveQuietly())
-        return found;
-    s_SayNoResourceArchive(Missing(common::u_ExecutablePath()));
-    return std::nullopt;
+            return std::move(*there);
+    return Missing(common::u_ExecutablePath());
 }
 
 }  // namespace woundmap

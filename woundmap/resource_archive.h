@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/error_or.h"
+
 namespace woundmap {
 
 // The folders looked in after the current one, in order, for a program file
@@ -25,15 +27,12 @@ struct ResourceArchive {
 // path is unknown.
 struct MissingArchive {
     std::string Folder;
-    bool Installed = false;    // the data folder of an installation, else the program's
-    std::string ProgramName;   // "woundmap.exe", "woundmap"
+    bool Installed = false;   // the data folder of an installation, else the program's
+    std::string ProgramName;  // "woundmap.exe", "woundmap"
 };
 
-// The resource archive, or none when there is no archive in any of the
-// places; then one line says where it was looked for and where to put it.
-std::optional<ResourceArchive> s_FindResourceArchive();
-
-// As s_FindResourceArchive, but prints nothing.
-std::optional<ResourceArchive> FindResourceArchiveQuietly();
+// The resource archive, or what to tell the user when there is none in any
+// of the places. Prints nothing.
+common::ErrorOr<ResourceArchive, MissingArchive> s_FindResourceArchive();
 
 }  // namespace woundmap

@@ -5,7 +5,7 @@
 #include "common/exit_status.h"
 #include "common/info_request.h"
 #include "common/tool_startup.h"
-#include "woundmap/make_skins.h"
+#include "woundmap/skin_runs.h"
 #include "woundmap/messages.h"
 #include "woundmap/options.h"
 #include "woundmap/version.h"
@@ -40,7 +40,7 @@ int s_Main(SkinJob& job) {
         return common::EXIT_PARSE_FAILED;
     if (!HaveRequiredOptions(job))
         return common::EXIT_PARSE_FAILED;
-    return job.AllSkins ? s_MakeEverySkin(job) : s_MakeSkin(job);
+    return job.AllSkins ? s_RunEverySkin(job) : s_RunSkin(job);
 }
 
 }  // namespace woundmap

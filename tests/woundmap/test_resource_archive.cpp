@@ -8,6 +8,7 @@
 #include "common/executable_path.h"
 #include "common/screen_console.h"
 #include "woundmap/install_layout.h"
+#include "woundmap/messages.h"
 #include "woundmap/resource_archive.h"
 #include "woundmap/skin_fixture.h"
 
@@ -74,7 +75,8 @@ TEST(InstalledArchiveFolders, AreTheProgramsFolderThenTheSharedDataFolder) {
 
 TEST(InstalledArchiveFolders, KeepNamesOutsideTheCodePageWhole) {
     // "Jos\u00e9", "\u0414\u0430\u0448\u0430" and "\u6f22\u5b57" in UTF-8.
-    const std::string folder = "/home/Jos\xc3\xa9/\xd0\x94\xd0\xb0\xd1\x88\xd0\xb0/\xe6\xbc\xa2\xe5\xad\x97";
+    const std::string folder =
+        "/home/Jos\xc3\xa9/\xd0\x94\xd0\xb0\xd1\x88\xd0\xb0/\xe6\xbc\xa2\xe5\xad\x97";
     const std::vector<std::string> folders =
         woundmap::s_InstalledArchiveFolders(folder + "/bin/woundmap.exe");
     ASSERT_EQ(folders.size(), 2u);
@@ -90,17 +92,21 @@ TEST_P(ResourceArchiveTest, TakesTheFirstPlaceThatHoldsOne) {
     common::ScreenConsole screen;
     common::ScopedConsole installed(screen);
 
-    const std::optional<woundmap::ResourceArchive> found = woundmap::s_FindResourceArchive();
+    const auto found = woundmap::s_FindResourceArchive();
 
     if (c.found) {
-        ASSERT_TRUE(found.has_value());
-        EXPECT_EQ(found->Name, c.found == HERE ? "woundmap.pak"
-                                               : Shown(Folder(*c.found) / "woundmap.pak"));
-        EXPECT_TRUE(fs::is_regular_file(found->Path)) << found->Path;
-        EXPECT_EQ(fs::path(found->Path).parent_path(), fs::path(found->Name).parent_path());
+        ASSERT_FALSE(found.IsError());
+        EXPECT_EQ(found.Value().Name,
+                  c.found == HERE ? "woundmap.pak" : Shown(Folder(*c.found) / "woundmap.pak"));
+        EXPECT_TRUE(fs::is_regular_file(found.Value().Path)) << found.Value().Path;
+        EXPECT_EQ(fs::path(found.Value().Path).parent_path(),
+                  fs::path(found.Value().Name).parent_path());
         EXPECT_EQ(screen.Transcript(), "");
     } else {
-        EXPECT_FALSE(found.has_value());
+        ASSERT_TRUE(found.IsError());
+        // The search prints nothing; the line is the run's.
+        EXPECT_EQ(screen.Transcript(), "");
+        woundmap::s_SayNoResourceArchive(found.Error());
         EXPECT_EQ(screen.Transcript(),
                   Cat({"s_FindResourceArchive: 'woundmap.pak' not found in the current folder "
                        "or in '",
@@ -141,7 +147,9 @@ TEST_F(ResourceArchiveTest, WithoutADataFolderTheProgramsFolderIsNamed) {
     fs::remove(data_folder_);
     common::ScreenConsole screen;
     common::ScopedConsole installed(screen);
-    EXPECT_FALSE(woundmap::s_FindResourceArchive().has_value());
+    const auto found = woundmap::s_FindResourceArchive();
+    ASSERT_TRUE(found.IsError());
+    woundmap::s_SayNoResourceArchive(found.Error());
     EXPECT_EQ(screen.Transcript(),
               Cat({"s_FindResourceArchive: 'woundmap.pak' not found in the current folder or in '",
                    Shown(program_folder_),
@@ -151,9 +159,9 @@ TEST_F(ResourceArchiveTest, WithoutADataFolderTheProgramsFolderIsNamed) {
 TEST_F(ResourceArchiveTest, AFolderOfThatNameIsNoArchive) {
     fs::create_directory("woundmap.pak");
     WriteFile((data_folder_ / "woundmap.pak").string(), PakFile({}));
-    const std::optional<woundmap::ResourceArchive> found = woundmap::s_FindResourceArchive();
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->Name, Shown(data_folder_ / "woundmap.pak"));
+    const auto found = woundmap::s_FindResourceArchive();
+    ASSERT_FALSE(found.IsError());
+    EXPECT_EQ(found.Value().Name, Shown(data_folder_ / "woundmap.pak"));
 }
 
 }  // namespace

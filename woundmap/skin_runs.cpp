@@ -1,4 +1,4 @@
-#include "woundmap/make_skins.h"
+#include "woundmap/skin_runs.h"
 
 #include <algorithm>
 #include <string>
@@ -15,14 +15,14 @@ namespace woundmap {
 // The statuses are EXIT_OK and EXIT_WORK_FAILED; the larger is the worse.
 static_assert(common::EXIT_WORK_FAILED > common::EXIT_OK);
 
-int s_MakeSkin(const SkinJob& job) {
+int s_RunSkin(const SkinJob& job) {
     const int generated = s_GenerateSkins(job);
     if (!job.PreviewSheet)
         return generated;
     return std::max(generated, s_WritePreview(job));
 }
 
-int s_MakeEverySkin(SkinJob& job) {
+int s_RunEverySkin(SkinJob& job) {
     const std::vector<std::string> skins = s_FindSkins();
     if (skins.empty()) {
         s_SayNoSkins();
@@ -32,7 +32,7 @@ int s_MakeEverySkin(SkinJob& job) {
     for (const std::string& suffix : skins) {
         s_SaySkin(suffix);
         job.SkinSuffix = suffix;
-        worst = std::max(worst, s_MakeSkin(job));
+        worst = std::max(worst, s_RunSkin(job));
     }
     return worst;
 }

@@ -8,12 +8,12 @@ namespace woundmap {
 
 // The skin the job's suffix names: its six outputs, then, with "-Preview",
 // its picture. Returns the worse of their statuses.
-int s_MakeSkin(const SkinJob& job);
+int s_RunSkin(const SkinJob& job);
 
-// "-All": s_MakeSkin for each skin of the current folder (s_FindSkins), in
+// "-All": s_RunSkin for each skin of the current folder (s_FindSkins), in
 // that order, each after a line naming it; the job's suffix is each one's in
 // turn, and an answer Always holds for the skins after it. Returns the worst
 // of their statuses, or EXIT_WORK_FAILED after a line when there is none.
-int s_MakeEverySkin(SkinJob& job);
+int s_RunEverySkin(SkinJob& job);
 
 }  // namespace woundmap
