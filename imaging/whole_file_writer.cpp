@@ -29,9 +29,10 @@ platform::SystemError WriteWholeFile(const std::string& name, std::span<const st
     if (const platform::SystemError error =
             platform::File::CreateTemporaryBeside(name, TEMPORARY_TAG, file, temporary))
         return Fail(error, reason);
-    platform::SystemError error = file->SetDefaultPermissions();
+    // Shown, with the permissions of a file made by name, only once written.
+    platform::SystemError error = file->Write(bytes);
     if (!error)
-        error = file->Write(bytes);
+        error = file->SetDefaultPermissions();
     if (!error)
         error = file->Sync();
     const platform::SystemError closed = file->Close();

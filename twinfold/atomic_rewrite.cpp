@@ -35,7 +35,9 @@ class TempFile {
     std::string name_;
 };
 
-platform::SystemError WriteAndSync(TempFile& temp,
+// The attributes come last, so that the file stays hidden while it is
+// written.
+platform::SystemError WriteAndSync(TempFile& temp, const platform::File& original,
                                    const std::function<void(GatherWriter&)>& write) {
     {
         const common::FileSizeSignalIgnored guard;
@@ -44,6 +46,8 @@ platform::SystemError WriteAndSync(TempFile& temp,
         if (!writer.Flush())
             return writer.Error();
     }
+    if (const platform::SystemError error = temp.File().CopyAttributesFrom(original))
+        return error;
     if (const platform::SystemError error = temp.File().Sync())
         return error;
     return temp.File().Close();
@@ -59,9 +63,7 @@ ReplaceResult p_ReplaceFile(HeldArchive& archive, const std::function<void(Gathe
     TempFile temp(archive.Folder());
     if (const platform::SystemError error = temp.Create(archive.NameInFolder()))
         return Failed(error);
-    if (const platform::SystemError error = temp.File().CopyAttributesFrom(archive.File()))
-        return Failed(error);
-    if (const platform::SystemError error = WriteAndSync(temp, write))
+    if (const platform::SystemError error = WriteAndSync(temp, archive.File(), write))
         return Failed(error);
     // As late as can be: a newer archive saved meanwhile, a link re-pointed
     // or another file moved into its place is never replaced by the fold of

@@ -46,7 +46,10 @@ class File {
     static SystemError CreateOrTruncate(const std::string& path, std::optional<File>& file);
     // A new file beside `target` whose name begins with "." + the target's
     // name + `tag` and that no other process has; created only by us, for
-    // reading and writing, readable by its owner only. `path` is its name.
+    // reading and writing, readable by its owner only, and hidden (on
+    // Windows, marked so) until SetDefaultPermissions or CopyAttributesFrom
+    // gives it the attributes of the file it is to replace. `path` is its
+    // name.
     static SystemError CreateTemporaryBeside(const std::string& target, const std::string& tag,
                                              std::optional<File>& file, std::string& path);
 
@@ -85,7 +88,7 @@ class File {
     // Waits until every written byte is on the disk.
     SystemError Sync();
     // Takes the permission bits, owner and other attributes of the open
-    // file `original` as far as the user may.
+    // file `original` as far as the user may (hidden only if it was).
     SystemError CopyAttributesFrom(const File& original);
     // Gives the file the permissions a file created by name would get (on
     // POSIX: read and write for everyone, less the user's umask), for a

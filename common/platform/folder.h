@@ -31,7 +31,8 @@ class Folder {
     SystemError OpenForRead(const std::string& name, std::optional<File>& file) const;
     // A new file in this folder whose name begins with "." + `target` + `tag`
     // and that no other process has; created only by us, for writing,
-    // readable by its owner only. `name` is its name in this folder.
+    // readable by its owner only, hidden as File::CreateTemporaryBeside's.
+    // `name` is its name in this folder.
     SystemError CreateTemporary(const std::string& target, const std::string& tag,
                                 std::optional<File>& file, std::string& name) const;
     // What the name `name` of this folder is now, the name itself not

@@ -213,8 +213,8 @@ SystemError File::CopyAttributesFrom(const File& original) {
 
 SystemError File::SetDefaultPermissions() {
     // A new file already has the permissions (the ACL) its folder gives new
-    // files, and CreateFileW made it an ordinary one.
-    return {};
+    // files; what remains is to show it, as the temporary was hidden.
+    return SetKeptAttributes(handle_->handle, 0);
 }
 
 SystemError File::TryLock() {

@@ -105,9 +105,11 @@ SystemError Folder::CreateTemporary(const std::string& target, const std::string
     for (int attempt = 0; attempt < TEMPORARY_TRIES; ++attempt) {
         const std::string candidate = TemporaryName(target, tag, random);
         // CREATE_NEW fails when the name exists: the file is ours alone.
+        // Hidden, as the leading "." hides it on POSIX, until the
+        // attributes of the file it replaces are given to it.
         const HANDLE handle = CreateFileW(SystemPath(handle_->prefix + candidate).c_str(),
                                           GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+                                          FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             name = candidate;
             file.emplace(File(std::make_unique<File::Handle>(handle)));
