@@ -321,6 +321,29 @@ class TwinfoldTest(harness.ScratchTestCase):
         self.assertEqual(self.twinfold("-Source", "a"), (0, again))
         self.assertEqual(self.folder(), ["a.pak", "b.pak", "c.pak", "d.pak"])
 
+    def test_a_long_report_off_a_terminal_goes_out_in_large_writes(self):
+        if shutil.which("strace") is None:
+            self.skipTest("strace is not installed")
+        members = [(f"m{i:04d}", bytes([i % 7]) * 9) for i in range(3000)]
+        archive = make_pak(members)
+        self.write("many.pak", archive)
+        report, folded = fold_reference(archive)
+        trace = self.path("trace")
+        with open(self.path("out"), "wb") as out:
+            result = subprocess.run(["strace", "-qq", "-e", "trace=write,writev", "-o", trace,
+                                     harness.program("twinfold"), "-Source", "many"],
+                                    cwd=self.dir, stdin=subprocess.DEVNULL, stdout=out,
+                                    stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        printed = self.read("out")
+        self.assertTrue(printed.endswith(b"\n\n" + report), printed[-200:])
+        self.assertEqual(self.read("many.pak"), folded)
+        with open(trace) as f:
+            to_output = [line for line in f if re.match(r"write(v)?\(1,", line)]
+        # About 85 KB of lines: two writes of 64 KiB and the rest, then the
+        # summary; the banner and "Comparing" before them.
+        self.assertLessEqual(len(to_output), 12, "".join(to_output[:20]))
+
     def test_command_line_errors_touch_no_file(self):
         self.write("a.pak", sample_archive())
         for args in ([], ["-Source", "a", "-Source", "a"], ["-Source"], ["a.pak"]):
