@@ -1,8 +1,10 @@
 #pragma once
 // The console is one of the two places the tools touch the outside world.
-// Everything the tools show goes through the current Console; the terminal
-// backend talks to a real POSIX terminal, the screen backend (tests) emulates
-// one so that cells, cursor and colours can be checked.
+// Everything the tools show goes through the current Console; the system's
+// backend (platform::SystemConsole: a POSIX terminal, or the Windows console
+// and its API) talks to the real one, or to the pipe or file in its place;
+// the screen backend (tests) emulates one so that cells, cursor and colours
+// can be checked.
 
 #include <cstdint>
 #include <string>

@@ -257,7 +257,11 @@ void WindowsConsole::ReadBytes(bool wait) {
     if (!wait && GetFileType(input_) == FILE_TYPE_PIPE) {
         DWORD available = 0;
         if (!PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr)) {
-            input_closed_ = true;  // the writer has gone
+            // Only a broken pipe is the end of input; a pipe that cannot be
+            // peeked (some pipes of other systems) is read when a key is
+            // awaited, which blocks until one comes.
+            if (GetLastError() == ERROR_BROKEN_PIPE)
+                input_closed_ = true;
             return;
         }
         if (available == 0)
