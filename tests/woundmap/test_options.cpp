@@ -186,9 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
         MainCase{{"-Suffix", "red"}, "Model unspecified\n"},
         MainCase{{"-S", "red", "-M", " "}, "Model unspecified\n"},
         MainCase{{"-Suffix", "red", "-Model"}, "Missing parameters: \"-Model <model>\""},
-        MainCase{{"-Suffix", "a", "-Suffix", "b"}, "Parameter unknown: \"-Suffix\"\n"},
+        MainCase{{"-Suffix", "a", "-Suffix", "b"}, "Parameter given twice: \"-Suffix\"\n"},
         MainCase{{"-Su", "red"}, "Parameter unknown: \"-Su\"\n"},
-        MainCase{{"thug"}, "Lonely argument: \"thug\"\n"},
+        MainCase{{"thug"}, "Lonely argument: \"thug\"\nDid you mean: woundmap -Suffix thug\n"},
         MainCase{{"-Suffix", "/../../x", "-Model", "thug"}, "-Suffix, value unknown/invalid\n"},
         MainCase{{"-Suffix", "red", "-M", "..\\thug"}, "-Model, value unknown/invalid\n"}));
 
