@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         MainCase{{"-S", "red", "-M", "thug", "-A"}, "-All and -Suffix cannot be given together\n"},
         MainCase{{"-a", "-s", "  ", "-m", "thug"}, "-All and -Suffix cannot be given together\n"},
         MainCase{{"-All", "-Preview"}, "Model unspecified\n"},
-        MainCase{{"-All", "-All", "-Model", "thug"}, "Parameter unknown: \"-All\"\n"}));
+        MainCase{{"-All", "-All", "-Model", "thug"}, "Parameter given twice: \"-All\"\n"}));
 
 TEST_F(WoundmapFrontEndTest, OptionValuesAreStoredInTheJobDuringTheParse) {
     EXPECT_EQ(RunMain({"-Replace", "-Suffix", " Red "}), 255);
