@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "pak/pak_reader.h"
 #include "twinfold/archive_damage.h"
+#include "twinfold/small_members.h"
 
 namespace twinfold {
 namespace {
@@ -114,6 +115,12 @@ ArchiveProblem p_ReadArchive(const HeldArchive& archive, std::optional<ArchiveIm
     }
     if (damage.What == ArchiveDamage::Kind::OVERLAPPING)
         return Problem(ArchiveProblem::Kind::OVERLAPPING, name);
+    try {
+        p_KeepSmallMembers(image.Chunks, image.SmallMembers);
+        image.Mapping->Release();
+    } catch (const std::bad_alloc&) {
+        return Problem(ArchiveProblem::Kind::NO_MEMORY, name);
+    }
     read = std::move(image);
     return {};
 }
