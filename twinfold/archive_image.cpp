@@ -13,13 +13,14 @@
 namespace twinfold {
 namespace {
 
-// A member's bytes: what the file holds of them; the rest reads as zeros.
+// A member's bytes, as far as the file holds them: a member that reaches
+// past its end is refused (p_FindDamage) before any is read.
 MemberBytes ViewMember(std::span<const std::uint8_t> file, const pak::PakEntry& entry,
                        ReadBudget& budget) {
     if (entry.Offset >= file.size())
-        return MemberBytes{{}, entry.Size, &budget};
+        return MemberBytes{{}, &budget};
     const std::size_t held = std::min<std::size_t>(entry.Size, file.size() - entry.Offset);
-    return MemberBytes{file.subspan(entry.Offset, held), entry.Size, &budget};
+    return MemberBytes{file.subspan(entry.Offset, held), &budget};
 }
 
 ArchiveProblem Problem(ArchiveProblem::Kind what, const std::string& name) {

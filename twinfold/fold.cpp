@@ -68,7 +68,7 @@ class OwnerSearch {
     std::vector<Index> SharingASize() const {
         std::vector<Keyed> by_size(subset_.size());
         for (Index i = 0; i < subset_.size(); ++i)
-            by_size[i] = {Member(i).Size, i};
+            by_size[i] = {Member(i).Size(), i};
         std::sort(by_size.begin(), by_size.end());
         std::vector<bool> shares(subset_.size());
         for (std::size_t k = 1; k < by_size.size(); ++k)
@@ -93,7 +93,7 @@ class OwnerSearch {
         std::vector<SizeAndDigest> digested;
         digested.reserve(positions.size());
         for (Index i : positions)
-            digested.push_back({Member(i).Size, i, hash_(Member(i))});
+            digested.push_back({Member(i).Size(), i, hash_(Member(i))});
         return digested;
     }
 
@@ -134,7 +134,7 @@ std::vector<Index> FirstNamingTheSameBytes(std::span<const MemberBytes> members)
     std::iota(order.begin(), order.end(), Index{0});
     const auto place = [&](Index i) {
         return std::tuple(reinterpret_cast<std::uintptr_t>(members[i].Stored.data()),
-                          members[i].Stored.size(), members[i].Size);
+                          members[i].Stored.size());
     };
     const auto before = [&](Index a, Index b) {
         return place(a) != place(b) ? place(a) < place(b) : a < b;

@@ -47,7 +47,6 @@ TEST(ShrinkReadTest, ImageListsEveryEntryWithItsBytesAsTheFileHoldsThem) {
     EXPECT_EQ(first.Offset, 12u);
     EXPECT_EQ(first.Owner, 0u);
     EXPECT_EQ(Text(first.Data.Stored), "abc");
-    EXPECT_EQ(first.Data.ZeroTail(), 0u);
 
     const PakChunk& gap = image->Chunks[1];
     EXPECT_EQ(Text({gap.Name.begin(), gap.Name.begin() + 5}), "gap\0x"s);
@@ -57,7 +56,6 @@ TEST(ShrinkReadTest, ImageListsEveryEntryWithItsBytesAsTheFileHoldsThem) {
     const PakChunk& last = image->Chunks[2];
     EXPECT_EQ(last.Size, 4u);
     EXPECT_EQ(Text(last.Data.Stored), pak_bytes::Le32(4));
-    EXPECT_EQ(last.Data.ZeroTail(), 0u);
     EXPECT_FALSE(image->Mapping->LostPages());
 }
 
