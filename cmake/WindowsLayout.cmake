@@ -9,7 +9,11 @@ set(CMAKE_INSTALL_DOCDIR .)
 install(FILES ${CMAKE_BINARY_DIR}/bin/woundmap.pak DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/data/head_sample.tga ${CMAKE_BINARY_DIR}/data/body_sample.tga
               ${CMAKE_BINARY_DIR}/data/legs_sample.tga DESTINATION sample)
-install(FILES ${PROJECT_SOURCE_DIR}/data/README-Windows.txt DESTINATION . RENAME README.txt)
+# With the zip's own folder name in its commands, and with CR LF line ends,
+# as Notepad and every Windows editor expect.
+configure_file(${PROJECT_SOURCE_DIR}/data/README-Windows.txt.in ${CMAKE_BINARY_DIR}/README.txt
+               @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME skintools-${PROJECT_VERSION}-win64)

@@ -11,7 +11,9 @@ inline constexpr int EXIT_OK = 0;
 // as a macro (with this same value), so the constant has a name of its own.
 inline constexpr int EXIT_WORK_FAILED = 1;
 static_assert(EXIT_FAILURE == EXIT_WORK_FAILED);
-// A command-line error or a missing required option; the shell sees 255.
-inline constexpr int EXIT_PARSE_FAILED = -1;
+// A command-line error or a missing required option. 255 rather than -1:
+// POSIX shells see 255 for both, but Windows keeps -1 as it is, which cmd's
+// "if errorlevel 1" takes for success.
+inline constexpr int EXIT_PARSE_FAILED = 255;
 
 }  // namespace common

@@ -5,7 +5,9 @@
 
 #include "common/banner.h"
 #include "common/console.h"
+#include "common/ascii_text.h"
 #include "common/exit_status.h"
+#include "common/platform/process_arguments.h"
 #include "common/process_args.h"
 #include "common/syntax_screen.h"
 
@@ -16,8 +18,15 @@ constexpr std::array<std::string_view, 3> HELP_REQUESTS = {"--help", "-h", "-?"}
 constexpr std::string_view VERSION_REQUEST = "--version";
 
 bool IsHelpRequest(std::string_view argument) {
+    const platform::HelpConvention system = platform::SystemHelpConvention();
+    const auto matches = [&](std::string_view request) {
+        return system.IgnoreCase ? u_EqualFolded(argument, request) : argument == request;
+    };
     for (const std::string_view request : HELP_REQUESTS)
-        if (argument == request)
+        if (matches(request))
+            return true;
+    for (const std::string_view request : system.MoreRequests)
+        if (matches(request))
             return true;
     return false;
 }

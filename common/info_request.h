@@ -13,7 +13,8 @@ struct ToolIdentity {
     std::string_view VersionLine;  // "woundmap 0.2"
 };
 
-// When the first argument is, as a whole, "--help", "-h" or "-?", prints the
+// When the first argument is, as a whole, "--help", "-h" or "-?" (on
+// Windows also "/?" or "-help", any of them in any case), prints the
 // banner and the syntax screen without waiting for a key; when it is
 // "--version", prints the version line alone. Returns the exit status then,
 // and nothing (having printed nothing) for any other command line, which is

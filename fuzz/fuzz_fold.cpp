@@ -141,13 +141,15 @@ std::string DisplayName(const Bytes& field) {
 }
 
 // The closing line: copies folded, members, the sizes before and after, and
-// whether the archive was already exactly its own fold (nothing written).
+// whether the archive was already exactly its own fold (nothing written). A
+// fold that would make the archive longer writes nothing.
 std::string Summary(std::size_t copies, std::size_t members, std::size_t before, std::size_t after,
                     bool unchanged) {
-    std::string line = "Folded " + std::to_string(copies) + " of " + std::to_string(members) +
-                       " members: " + std::to_string(before) + " -> " + std::to_string(after) +
-                       " bytes, ";
-    line += after > before ? std::to_string(after - before) + " more"
+    std::string line = (after > before ? "Would fold " : "Folded ") + std::to_string(copies) +
+                       " of " + std::to_string(members) + " members: " + std::to_string(before) +
+                       " -> " + std::to_string(after) + " bytes, ";
+    line += after > before ? std::to_string(after - before) +
+                                 " more; the archive is left as it is, nothing written"
                            : std::to_string(before - after) + " saved";
     if (unchanged)
         line += " (already folded, nothing written)";
@@ -178,7 +180,7 @@ Bytes ExpectedFold(const Bytes& file, std::string& lines) {
     }
     Bytes folded = Archive(data_part, entries, false, HEADER);
     lines += Summary(copies, entries.size(), file.size(), folded.size(), folded == file);
-    return folded;
+    return folded.size() > file.size() ? file : folded;
 }
 
 // The first member with bytes past the end of the file, if any.

@@ -14,7 +14,7 @@ namespace {
 // is passed over.
 TgaFault ReadColorMap(const TgaHeader& header, ByteCursor& in,
                       std::vector<std::uint32_t>& palette) {
-    if (header.ColorMapType != 1)
+    if (header.ColorMapType != TGA_HAS_COLOR_MAP)
         return TgaFault::NONE;
     if (!in.Has(header.ColorMapBytes()))
         return TgaFault::TRUNCATED;
@@ -41,6 +41,25 @@ TgaFault DecodeBody(const TgaHeader& header, ByteCursor& in, ImageBuffer& image)
 }
 
 }  // namespace
+
+std::optional<StoredRows> FindStoredRows(std::span<const std::uint8_t> data) {
+    const TgaHeaderVerdict verdict = CheckTgaHeader(data);
+    const TgaHeader& header = verdict.Header;
+    if (verdict.Fault != TgaFault::NONE || header.ImageType != TGA_TRUE_COLOR ||
+        (header.PixelDepth != 24 && header.PixelDepth != 32) || header.IsRightToLeft())
+        return std::nullopt;
+    ByteCursor in(data, TGA_HEADER_SIZE);
+    // The image ID and a colour map, which true colour does not look up, come first.
+    if (!in.Skip(header.IdLength))
+        return std::nullopt;
+    if (header.ColorMapType == TGA_HAS_COLOR_MAP && !in.Skip(header.ColorMapBytes()))
+        return std::nullopt;
+    if (!CouldHoldTgaPixels(header, in.Remaining()))
+        return std::nullopt;
+    const std::size_t bytes = static_cast<std::size_t>(header.PixelCount()) * header.PixelBytes();
+    return StoredRows{data.subspan(in.Position(), bytes), header.Width, header.Height,
+                      header.PixelBytes(), header.IsTopFirst()};
+}
 
 TgaDecoding DecodeTGA(std::span<const std::uint8_t> data, ImageBuffer& image) {
     const TgaHeaderVerdict verdict = CheckTgaHeader(data);

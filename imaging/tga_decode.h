@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "imaging/image_buffer.h"
@@ -21,5 +22,26 @@ struct TgaDecoding {
 // image is left as it was and the fault says why. Nothing is ever read
 // outside data, and nothing is printed.
 TgaDecoding DecodeTGA(std::span<const std::uint8_t> data, ImageBuffer& image);
+
+// The pixel rows of an uncompressed 24- or 32-bit true-colour file, stored
+// left to right, as they lie in its bytes: blue, green, red (and alpha).
+struct StoredRows {
+    std::span<const std::uint8_t> Pixels;  // Height rows of Width * PixelBytes
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    std::size_t PixelBytes = 0;  // 3 or 4
+    bool TopFirst = false;
+
+    // Image row y (0 at the top), as stored.
+    const std::uint8_t* Row(std::uint32_t y) const {
+        const std::uint32_t stored = TopFirst ? y : Height - 1 - y;
+        return Pixels.data() + static_cast<std::size_t>(stored) * Width * PixelBytes;
+    }
+};
+
+// The rows of `data` when it is a file of that kind that DecodeTGA would
+// decode without a fault, so that a reader may take its pixels where they
+// lie; none for every other file, which DecodeTGA reads (and refuses).
+std::optional<StoredRows> FindStoredRows(std::span<const std::uint8_t> data);
 
 }  // namespace imaging

@@ -1,11 +1,12 @@
 #include "imaging/tga_encode.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cstring>
 #include <new>
 #include <span>
 
 #include "common/platform/system_error.h"
+#include "imaging/blend.h"
 #include "imaging/tga_header.h"
 #include "imaging/whole_file_writer.h"
 
@@ -14,48 +15,124 @@ namespace {
 
 constexpr std::size_t kBytesPerPixel = 3;
 
-TgaHeader HeaderFor(const ImageBuffer& image) {
+std::size_t FileSize(std::uint32_t width, std::uint32_t height) {
+    return TGA_HEADER_SIZE + kBytesPerPixel * width * static_cast<std::size_t>(height);
+}
+
+void PutHeader(std::uint32_t width, std::uint32_t height, std::uint8_t* out) {
     TgaHeader header;
     header.ImageType = TGA_TRUE_COLOR;
     // Images come from TGA files, so the 16-bit fields hold the full size.
-    header.Width = static_cast<std::uint16_t>(image.Width());
-    header.Height = static_cast<std::uint16_t>(image.Height());
+    header.Width = static_cast<std::uint16_t>(width);
+    header.Height = static_cast<std::uint16_t>(height);
     header.PixelDepth = 24;
-    return header;
+    const auto bytes = EncodeTgaHeader(header);
+    std::copy(bytes.begin(), bytes.end(), out);
 }
 
 // The low three bytes of a pixel are blue, green and red; alpha is dropped.
-std::uint8_t* PutRow(std::span<const std::uint32_t> row, std::uint8_t* out) {
-    for (const std::uint32_t pixel : row) {
-        out[0] = static_cast<std::uint8_t>(pixel);
-        out[1] = static_cast<std::uint8_t>(pixel >> 8);
-        out[2] = static_cast<std::uint8_t>(pixel >> 16);
-        out += kBytesPerPixel;
+void PutPixel(std::uint32_t pixel, std::uint8_t* out) {
+    out[0] = static_cast<std::uint8_t>(pixel);
+    out[1] = static_cast<std::uint8_t>(pixel >> 8);
+    out[2] = static_cast<std::uint8_t>(pixel >> 16);
+}
+
+// Base pixels from a decoded row, or from a stored one of 3 or 4 bytes a
+// pixel (blue, green, red first); only the colour is read, as the file
+// keeps no alpha.
+struct DecodedPixels {
+    const std::uint32_t* row;
+    std::uint32_t operator()(std::size_t x) const { return row[x]; }
+};
+template <std::size_t Step>
+struct StoredPixels {
+    const std::uint8_t* row;
+    std::uint32_t operator()(std::size_t x) const {
+        const std::uint8_t* p = row + x * Step;
+        return p[0] | static_cast<std::uint32_t>(p[1]) << 8 |
+               static_cast<std::uint32_t>(p[2]) << 16;
     }
-    return out;
+};
+
+template <class Pixels>
+void PutRow(std::uint32_t width, Pixels base, const std::uint32_t* overlay, std::uint8_t* out) {
+    if (overlay == nullptr) {
+        for (std::size_t x = 0; x < width; ++x, out += kBytesPerPixel)
+            PutPixel(base(x), out);
+        return;
+    }
+    for (std::size_t x = 0; x < width; ++x, out += kBytesPerPixel)
+        PutPixel(BlendPixel(base(x), overlay[x]), out);
+}
+
+// Rows from the bottom up, each from its base row and overlay row.
+template <class RowOf>
+bool PutFile(std::uint32_t width, std::uint32_t height, const ImageBuffer* overlay, RowOf row_of,
+             FileBytes& file) {
+    if (!file.Resize(FileSize(width, height)))
+        return false;
+    if (overlay != nullptr &&
+        (overlay->Width() != width || overlay->Height() != height || !overlay->HasPixels()))
+        overlay = nullptr;
+    std::uint8_t* out = file.Bytes().data();
+    PutHeader(width, height, out);
+    out += TGA_HEADER_SIZE;
+    const std::size_t row_bytes = kBytesPerPixel * width;
+    for (std::uint32_t y = height; y-- > 0; out += row_bytes)
+        PutRow(width, row_of(y), overlay ? overlay->Row(y).data() : nullptr, out);
+    return true;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> EncodeTGA(const ImageBuffer& image) {
-    std::vector<std::uint8_t> bytes(TGA_HEADER_SIZE + kBytesPerPixel * image.PixelCount());
-    const auto header = EncodeTgaHeader(HeaderFor(image));
-    std::uint8_t* out = std::copy(header.begin(), header.end(), bytes.data());
+    std::vector<std::uint8_t> bytes(FileSize(image.Width(), image.Height()));
+    PutHeader(image.Width(), image.Height(), bytes.data());
+    std::uint8_t* out = bytes.data() + TGA_HEADER_SIZE;
     if (!image.HasPixels())
         return bytes;
-    for (std::uint32_t y = image.Height(); y-- > 0;)
-        out = PutRow(image.Row(y), out);
+    for (std::uint32_t y = image.Height(); y-- > 0; out += kBytesPerPixel * image.Width())
+        PutRow(image.Width(), DecodedPixels{image.Row(y).data()}, nullptr, out);
     return bytes;
 }
 
-int s_SaveTGA(const std::string& file_name, const ImageBuffer& image, std::string* reason) {
+bool EncodeBlendedTGA(const ImageBuffer& base, const ImageBuffer* overlay, FileBytes& file) {
+    return PutFile(
+        base.Width(), base.Height(), overlay,
+        [&](std::uint32_t y) { return DecodedPixels{base.Row(y).data()}; }, file);
+}
+
+bool EncodeBlendedTGA(const StoredRows& base, const ImageBuffer* overlay, FileBytes& file) {
+    if (base.PixelBytes == 3 && overlay == nullptr) {
+        // The stored rows are the file's rows already.
+        if (!file.Resize(FileSize(base.Width, base.Height)))
+            return false;
+        PutHeader(base.Width, base.Height, file.Bytes().data());
+        std::uint8_t* out = file.Bytes().data() + TGA_HEADER_SIZE;
+        const std::size_t row_bytes = kBytesPerPixel * base.Width;
+        for (std::uint32_t y = base.Height; y-- > 0; out += row_bytes)
+            std::memcpy(out, base.Row(y), row_bytes);
+        return true;
+    }
+    if (base.PixelBytes == 3)
+        return PutFile(
+            base.Width, base.Height, overlay,
+            [&](std::uint32_t y) { return StoredPixels<3>{base.Row(y)}; }, file);
+    return PutFile(
+        base.Width, base.Height, overlay,
+        [&](std::uint32_t y) { return StoredPixels<4>{base.Row(y)}; }, file);
+}
+
+platform::SystemError s_SaveTGA(const std::string& file_name, const ImageBuffer& image,
+                                std::string* reason) {
     std::vector<std::uint8_t> bytes;
     try {
         bytes = EncodeTGA(image);
     } catch (const std::bad_alloc&) {
+        const platform::SystemError error = platform::ErrorOfKind(platform::ErrorKind::NO_MEMORY);
         if (reason)
-            *reason = platform::ErrorText(ENOMEM);
-        return ENOMEM;
+            *reason = platform::ErrorText(error);
+        return error;
     }
     return WriteWholeFile(file_name, bytes, reason);
 }

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/system_error.h"
+#include "imaging/file_bytes.h"
 #include "imaging/image_buffer.h"
+#include "imaging/tga_decode.h"
 
 namespace imaging {
 
@@ -14,13 +17,22 @@ namespace imaging {
 // from the bottom row up. Throws std::bad_alloc when the bytes cannot be had.
 std::vector<std::uint8_t> EncodeTGA(const ImageBuffer& image);
 
+// The file EncodeTGA gives for the base once s_BlendImage has laid the
+// overlay over it, each row blended straight into `file`'s bytes. Without
+// an overlay (null), or with one of another size, which the blend refuses,
+// the file is the bare base's. The base is a decoded image or the rows of
+// an uncompressed file as they are stored; its alpha never reaches the
+// file. False, with `file` as it was, when its bytes cannot be had.
+bool EncodeBlendedTGA(const ImageBuffer& base, const ImageBuffer* overlay, FileBytes& file);
+bool EncodeBlendedTGA(const StoredRows& base, const ImageBuffer* overlay, FileBytes& file);
+
 // Writes the image as a file of that name in one go (see WriteWholeFile):
 // the name then holds the whole new file, or, on a failure, what it held
-// before. Returns 0 once the file is in place. Otherwise returns the system
-// error and sets *reason to its text (say "No space left on device"); no
+// before. Returns no failure once the file is in place. Otherwise returns
+// the system's failure and sets *reason to its text (say "No space left on device"); no
 // partial file is left. Prints nothing: the caller names the file and the
 // reason.
-int s_SaveTGA(const std::string& file_name, const ImageBuffer& image,
-              std::string* reason = nullptr);
+platform::SystemError s_SaveTGA(const std::string& file_name, const ImageBuffer& image,
+                                std::string* reason = nullptr);
 
 }  // namespace imaging

@@ -1,13 +1,7 @@
 #include "imaging/tga_header.h"
 
-#include "imaging/byte_cursor.h"
-
 namespace imaging {
 namespace {
-
-// Offset of the last field (the image descriptor) plus its size.
-constexpr std::size_t kDescriptorOffset = 17;
-static_assert(kDescriptorOffset + 1 == TGA_HEADER_SIZE);
 
 void PutU16(std::array<std::uint8_t, TGA_HEADER_SIZE>& bytes, std::size_t offset,
             std::uint16_t value) {
@@ -16,17 +10,8 @@ void PutU16(std::array<std::uint8_t, TGA_HEADER_SIZE>& bytes, std::size_t offset
 }
 
 bool IsKnownImageType(std::uint8_t type) {
-    switch (type) {
-        case 1:
-        case 2:
-        case 3:
-        case 9:
-        case 10:
-        case 11:
-            return true;
-        default:
-            return false;
-    }
+    const std::uint8_t kind = type & static_cast<std::uint8_t>(~TGA_RUN_LENGTH);
+    return kind >= TGA_COLOR_MAPPED && kind <= TGA_GREY;
 }
 
 bool IsKnownCMapDepth(std::uint8_t depth) {
@@ -44,37 +29,40 @@ TgaHeaderVerdict Refuse(const TgaHeader& header, TgaFault fault) {
 }  // namespace
 
 TgaHeader DecodeTgaHeader(std::span<const std::uint8_t, TGA_HEADER_SIZE> bytes) {
-    ByteCursor in(bytes, 0);
+    const auto u8 = [&](std::size_t at) { return bytes[at]; };
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    };
     TgaHeader header;
-    header.IdLength = in.ReadU8();
-    header.ColorMapType = in.ReadU8();
-    header.ImageType = in.ReadU8();
-    header.FirstEntryIndex = in.ReadU16();
-    header.ColorMapLength = in.ReadU16();
-    header.CMapDepth = in.ReadU8();
-    header.XOrigin = in.ReadU16();
-    header.YOrigin = in.ReadU16();
-    header.Width = in.ReadU16();
-    header.Height = in.ReadU16();
-    header.PixelDepth = in.ReadU8();
-    header.Descriptor = in.ReadU8();
+    header.IdLength = u8(TGA_ID_LENGTH_AT);
+    header.ColorMapType = u8(TGA_COLOR_MAP_TYPE_AT);
+    header.ImageType = u8(TGA_IMAGE_TYPE_AT);
+    header.FirstEntryIndex = u16(TGA_FIRST_ENTRY_INDEX_AT);
+    header.ColorMapLength = u16(TGA_COLOR_MAP_LENGTH_AT);
+    header.CMapDepth = u8(TGA_CMAP_DEPTH_AT);
+    header.XOrigin = u16(TGA_X_ORIGIN_AT);
+    header.YOrigin = u16(TGA_Y_ORIGIN_AT);
+    header.Width = u16(TGA_WIDTH_AT);
+    header.Height = u16(TGA_HEIGHT_AT);
+    header.PixelDepth = u8(TGA_PIXEL_DEPTH_AT);
+    header.Descriptor = u8(TGA_DESCRIPTOR_AT);
     return header;
 }
 
 std::array<std::uint8_t, TGA_HEADER_SIZE> EncodeTgaHeader(const TgaHeader& header) {
     std::array<std::uint8_t, TGA_HEADER_SIZE> bytes{};
-    bytes[0] = header.IdLength;
-    bytes[1] = header.ColorMapType;
-    bytes[2] = header.ImageType;
-    PutU16(bytes, 3, header.FirstEntryIndex);
-    PutU16(bytes, 5, header.ColorMapLength);
-    bytes[7] = header.CMapDepth;
-    PutU16(bytes, 8, header.XOrigin);
-    PutU16(bytes, 10, header.YOrigin);
-    PutU16(bytes, 12, header.Width);
-    PutU16(bytes, 14, header.Height);
-    bytes[16] = header.PixelDepth;
-    bytes[kDescriptorOffset] = header.Descriptor;
+    bytes[TGA_ID_LENGTH_AT] = header.IdLength;
+    bytes[TGA_COLOR_MAP_TYPE_AT] = header.ColorMapType;
+    bytes[TGA_IMAGE_TYPE_AT] = header.ImageType;
+    PutU16(bytes, TGA_FIRST_ENTRY_INDEX_AT, header.FirstEntryIndex);
+    PutU16(bytes, TGA_COLOR_MAP_LENGTH_AT, header.ColorMapLength);
+    bytes[TGA_CMAP_DEPTH_AT] = header.CMapDepth;
+    PutU16(bytes, TGA_X_ORIGIN_AT, header.XOrigin);
+    PutU16(bytes, TGA_Y_ORIGIN_AT, header.YOrigin);
+    PutU16(bytes, TGA_WIDTH_AT, header.Width);
+    PutU16(bytes, TGA_HEIGHT_AT, header.Height);
+    bytes[TGA_PIXEL_DEPTH_AT] = header.PixelDepth;
+    bytes[TGA_DESCRIPTOR_AT] = header.Descriptor;
     return bytes;
 }
 
@@ -82,14 +70,14 @@ TgaHeaderVerdict CheckTgaHeader(std::span<const std::uint8_t> data) {
     if (data.size() < TGA_HEADER_SIZE)
         return Refuse({}, TgaFault::TOO_SHORT);
     const TgaHeader h = DecodeTgaHeader(data.first<TGA_HEADER_SIZE>());
-    if (h.ColorMapType > 1)
+    if (h.ColorMapType > TGA_HAS_COLOR_MAP)
         return Refuse(h, TgaFault::UNSUPPORTED_COLOR_MAP_TYPE);
     if (!IsKnownImageType(h.ImageType))
         return Refuse(h, TgaFault::UNSUPPORTED_IMAGE_TYPE);
     if (h.ColorMapType == 0 &&
         (h.FirstEntryIndex != 0 || h.ColorMapLength != 0 || h.CMapDepth != 0))
         return Refuse(h, TgaFault::PALETTE_WITHOUT_COLOR_MAP);
-    if (h.ColorMapType == 1 && !IsKnownCMapDepth(h.CMapDepth))
+    if (h.ColorMapType == TGA_HAS_COLOR_MAP && !IsKnownCMapDepth(h.CMapDepth))
         return Refuse(h, TgaFault::UNSUPPORTED_CMAP_DEPTH);
     if (h.Width == 0 || h.Height == 0)
         return Refuse(h, TgaFault::EMPTY_IMAGE);

@@ -18,6 +18,24 @@ inline constexpr std::size_t TGA_HEADER_SIZE = 18;
 // otherwise claim 65535 x 65535 pixels and gigabytes of memory.
 inline constexpr std::uint16_t TGA_MAX_SIDE = 16384;
 
+// Where each field of the header lies; 16-bit fields are little-endian.
+inline constexpr std::size_t TGA_ID_LENGTH_AT = 0;
+inline constexpr std::size_t TGA_COLOR_MAP_TYPE_AT = 1;
+inline constexpr std::size_t TGA_IMAGE_TYPE_AT = 2;
+inline constexpr std::size_t TGA_FIRST_ENTRY_INDEX_AT = 3;
+inline constexpr std::size_t TGA_COLOR_MAP_LENGTH_AT = 5;
+inline constexpr std::size_t TGA_CMAP_DEPTH_AT = 7;
+inline constexpr std::size_t TGA_X_ORIGIN_AT = 8;
+inline constexpr std::size_t TGA_Y_ORIGIN_AT = 10;
+inline constexpr std::size_t TGA_WIDTH_AT = 12;
+inline constexpr std::size_t TGA_HEIGHT_AT = 14;
+inline constexpr std::size_t TGA_PIXEL_DEPTH_AT = 16;
+inline constexpr std::size_t TGA_DESCRIPTOR_AT = 17;
+static_assert(TGA_DESCRIPTOR_AT + 1 == TGA_HEADER_SIZE);
+
+// ColorMapType: 1 when a colour map follows the image ID.
+inline constexpr std::uint8_t TGA_HAS_COLOR_MAP = 1;
+
 // Image types; the run-length encoded ones are the plain ones plus 8.
 inline constexpr std::uint8_t TGA_COLOR_MAPPED = 1;
 inline constexpr std::uint8_t TGA_TRUE_COLOR = 2;

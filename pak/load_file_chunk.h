@@ -6,6 +6,7 @@
 
 #include "pak/byte_buffer.h"
 #include "pak/pak_problem.h"
+#include "pak/pak_reader.h"
 
 namespace pak {
 
@@ -15,7 +16,8 @@ namespace pak {
 // is absent under its exact name is taken from the single entry of its folder
 // that matches in another letter case; the name is looked up once. Returns
 // no problem when the buffer was filled; otherwise the problem, with the
-// buffer left exactly as it was. Prints nothing.
+// buffer left exactly as it was, naming the file as it was found (or, when
+// it was not found, as it was asked for). Prints nothing.
 // `found`, when given, receives the name a plain file was opened by.
 PakProblem LoadFileChunk(const std::string& file_name, const std::string& member_name,
                          ByteBuffer& buffer, std::string* found = nullptr);
@@ -25,5 +27,11 @@ PakProblem LoadFileChunk(const std::string& file_name, const std::string& member
 // `file_name` names the archive in problems.
 PakProblem LoadFoundMember(const std::string& file_name, const std::string& path,
                            const std::string& member_name, ByteBuffer& buffer);
+
+// As LoadFoundMember, from an archive its caller holds open, so that many
+// members are read through one opening. Safe to call from several threads
+// at once on the same archive.
+PakProblem LoadMember(const PakArchive& archive, const std::string& file_name,
+                      const std::string& member_name, ByteBuffer& buffer);
 
 }  // namespace pak

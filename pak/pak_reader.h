@@ -22,11 +22,9 @@ PakFault CheckPakFile(std::uint64_t file_length, const PakHeader& header);
 // goes out of scope.
 class PakArchive {
   public:
-    // Finds (see common::u_ResolveFileName), opens and checks the archive.
-    // On a failure returns nothing and sets `problem`, which names the
-    // archive as `name` gives it.
-    static std::optional<PakArchive> Open(const std::string& name, PakProblem& problem);
-    // As Open, for an archive already found at `path`.
+    // Opens and checks the archive found at `path` (see
+    // common::u_ResolveFileName). On a failure returns nothing and sets
+    // `problem`, which names the archive as `name` gives it.
     static std::optional<PakArchive> OpenFound(const std::string& name, const std::string& path,
                                                PakProblem& problem);
 
@@ -39,7 +37,8 @@ class PakArchive {
 
     // The first entry whose lookup name equals `lookup_name` byte for byte;
     // entries after it are not read. `error` is set when a read failed.
-    std::optional<PakEntry> FindEntry(std::string_view lookup_name, int& error) const;
+    std::optional<PakEntry> FindEntry(std::string_view lookup_name,
+                                      platform::SystemError& error) const;
 
     // Reads a member into a block of at most entry.Size bytes that is
     // already zero: bytes that lie past the end of the file stay zero.

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <new>
 
+#include "common/ascii_text.h"
+#include "common/files.h"
 #include "pak/pak_reader.h"
 #include "twinfold/archive_damage.h"
-#include "twinfold/messages.h"
 
 namespace twinfold {
 namespace {
@@ -21,8 +21,19 @@ MemberBytes ViewMember(std::span<const std::uint8_t> file, const pak::PakEntry& 
     return MemberBytes{file.subspan(entry.Offset, held), entry.Size, &budget};
 }
 
-void SayProblem(pak::PakFault fault, const std::string& name, int error = 0) {
-    p_SayArchiveProblem({fault, name, error});
+ArchiveProblem Problem(ArchiveProblem::Kind what, const std::string& name) {
+    ArchiveProblem problem;
+    problem.What = what;
+    problem.Name = name;
+    return problem;
+}
+
+ArchiveProblem PakProblem(pak::PakFault fault, const std::string& name,
+                          platform::SystemError error = {}) {
+    ArchiveProblem problem = Problem(ArchiveProblem::Kind::PAK, name);
+    problem.Fault = fault;
+    problem.Error = error;
+    return problem;
 }
 
 void BuildChunkTable(ArchiveImage& image) {
@@ -44,54 +55,53 @@ void BuildChunkTable(ArchiveImage& image) {
 
 }  // namespace
 
-std::optional<HeldArchive> p_HoldArchive(const std::string& name) {
-    std::optional<HeldArchive> archive;
-    int error = 0;
-    switch (HeldArchive::Open(name, archive, error)) {
-        case HeldArchive::Problem::NONE:
-            return archive;
-        case HeldArchive::Problem::NOT_FOUND:
-            SayProblem(pak::PakFault::NOT_FOUND, name);
-            break;
-        case HeldArchive::Problem::NO_HANDLE:
-            SayProblem(pak::PakFault::NO_HANDLE, name);
-            break;
-        case HeldArchive::Problem::CANNOT_READ:
-            SayProblem(pak::PakFault::READ_FAILED, name, error);
-            break;
-        case HeldArchive::Problem::IN_USE:
-            p_SayInUse(name);
-            break;
+ArchiveProblem p_HoldArchive(const std::string& name, std::optional<HeldArchive>& archive) {
+    common::FileLookup lookup = common::u_LookUpFile(name);
+    if (!lookup.Clashing.empty()) {
+        ArchiveProblem clash = PakProblem(pak::PakFault::NAME_CLASH, common::u_LowerAscii(name));
+        clash.Clashing = std::move(lookup.Clashing);
+        return clash;
     }
-    return std::nullopt;
+    const std::string& path = lookup.Path;
+    if (path.empty())
+        return PakProblem(pak::PakFault::NOT_FOUND, common::u_LowerAscii(name));
+    platform::SystemError error;
+    switch (HeldArchive::Open(path, archive, error)) {
+        case HeldArchive::Problem::NONE:
+            return {};
+        case HeldArchive::Problem::NOT_FOUND:
+            return PakProblem(pak::PakFault::NOT_FOUND, path);
+        case HeldArchive::Problem::NO_HANDLE:
+            return PakProblem(pak::PakFault::NO_HANDLE, path);
+        case HeldArchive::Problem::CANNOT_READ:
+            return PakProblem(pak::PakFault::READ_FAILED, path, error);
+        case HeldArchive::Problem::IN_USE:
+            return Problem(ArchiveProblem::Kind::IN_USE, path);
+    }
+    return {};
 }
 
-std::optional<ArchiveImage> p_ReadArchive(const HeldArchive& archive, const std::string& name) {
+ArchiveProblem p_ReadArchive(const HeldArchive& archive, std::optional<ArchiveImage>& read) {
+    const std::string& name = archive.Path();
     const std::uint64_t length = archive.Version().Length;
     std::array<std::uint8_t, pak::PAK_HEADER_SIZE> head{};
     if (length >= pak::PAK_HEADER_SIZE) {
-        const platform::ReadResult read = archive.File().ReadAt(0, head);
-        if (read.Error != 0) {
-            SayProblem(pak::PakFault::READ_FAILED, name, read.Error);
-            return std::nullopt;
-        }
+        const platform::ReadResult result = archive.File().ReadAt(0, head);
+        if (result.Error)
+            return PakProblem(pak::PakFault::READ_FAILED, name, result.Error);
     }
     ArchiveImage image;
     image.Header = pak::DecodePakHeader(head);
     if (const pak::PakFault fault = pak::CheckPakFile(length, image.Header);
-        fault != pak::PakFault::NONE) {
-        SayProblem(fault, name);
-        return std::nullopt;
-    }
+        fault != pak::PakFault::NONE)
+        return PakProblem(fault, name);
     // The checks keep the length below 2 GiB and above the header's size.
-    int error = 0;
+    platform::SystemError error;
     image.Mapping = ArchiveMapping::Map(archive.File(), length, error);
     if (!image.Mapping) {
-        if (error == ENOMEM)
-            p_SayOutOfMemory(name);
-        else
-            SayProblem(pak::PakFault::READ_FAILED, name, error);
-        return std::nullopt;
+        if (error == platform::ErrorKind::NO_MEMORY)
+            return Problem(ArchiveProblem::Kind::NO_MEMORY, name);
+        return PakProblem(pak::PakFault::READ_FAILED, name, error);
     }
     try {
         image.Budget = std::make_unique<ReadBudget>(*image.Mapping);
@@ -100,19 +110,18 @@ std::optional<ArchiveImage> p_ReadArchive(const HeldArchive& archive, const std:
         // need not stay.
         image.Mapping->Release();
     } catch (const std::bad_alloc&) {
-        p_SayOutOfMemory(name);
-        return std::nullopt;
+        return Problem(ArchiveProblem::Kind::NO_MEMORY, name);
     }
     const ArchiveDamage damage = p_FindDamage(image.Chunks, length);
     if (damage.What == ArchiveDamage::Kind::MEMBER_OUTSIDE) {
-        p_SayMemberOutside(name, pak::DisplayName(image.Chunks[damage.Member].Name));
-        return std::nullopt;
+        ArchiveProblem problem = Problem(ArchiveProblem::Kind::MEMBER_OUTSIDE, name);
+        problem.Member = pak::DisplayName(image.Chunks[damage.Member].Name);
+        return problem;
     }
-    if (damage.What == ArchiveDamage::Kind::OVERLAPPING) {
-        p_SayOverlapping(name);
-        return std::nullopt;
-    }
-    return image;
+    if (damage.What == ArchiveDamage::Kind::OVERLAPPING)
+        return Problem(ArchiveProblem::Kind::OVERLAPPING, name);
+    read = std::move(image);
+    return {};
 }
 
 }  // namespace twinfold

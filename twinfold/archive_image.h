@@ -11,6 +11,7 @@
 
 #include "pak/pak_format.h"
 #include "twinfold/archive_mapping.h"
+#include "twinfold/archive_problem.h"
 #include "twinfold/held_archive.h"
 #include "twinfold/pak_chunk.h"
 #include "twinfold/read_budget.h"
@@ -26,14 +27,15 @@ struct ArchiveImage {
     std::vector<PakChunk> Chunks;  // in directory order; Owner set to the own index
 };
 
-// Finds, opens and locks the archive `name`. On a failure prints one line
-// (see p_SayArchiveProblem) and returns nothing.
-std::optional<HeldArchive> p_HoldArchive(const std::string& name);
+// Finds the archive `name` as it was typed (see common::u_ResolveFileName:
+// each part of the name as typed first), opens it and locks it into
+// `archive`. Prints nothing; on a failure returns the problem and leaves
+// `archive` empty.
+ArchiveProblem p_HoldArchive(const std::string& name, std::optional<HeldArchive>& archive);
 
-// Checks the held archive and brings it into memory, as it was when it was
-// opened; `name` is the archive's name as the user gave it, for the
-// messages. On a failure, a damaged archive included, prints one line (see
-// p_SayArchiveProblem) and returns nothing.
-std::optional<ArchiveImage> p_ReadArchive(const HeldArchive& archive, const std::string& name);
+// Checks the held archive and brings it into `image`, as it was when it was
+// opened. Prints nothing; on a failure, a damaged archive included, returns
+// the problem and leaves `image` empty.
+ArchiveProblem p_ReadArchive(const HeldArchive& archive, std::optional<ArchiveImage>& image);
 
 }  // namespace twinfold

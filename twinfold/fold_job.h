@@ -11,6 +11,9 @@ namespace twinfold {
 struct FoldJob {
     // None until "-Source" is given; then a name ending in ".pak".
     std::optional<std::string> SourceName;
+    // The same name in the letters it was typed in: the archive looked for.
+    // SourceName is this name lowered.
+    std::optional<std::string> SourceAsTyped;
     // "-List" sets it: the archive is read and compared, and nothing written.
     int ListOnly = 0;
 };

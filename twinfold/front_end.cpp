@@ -21,10 +21,14 @@ constexpr const char* LIST_FLAG_SPEC = "1";
 }  // namespace
 
 int p_SetSource(FoldJob& job, std::span<const std::string> params) {
-    std::string name = common::u_LowerAscii(common::u_TrimBlanks(params.empty() ? "" : params[0]));
-    if (!name.ends_with(".pak"))
+    std::string typed = common::u_TrimBlanks(params.empty() ? "" : params[0]);
+    std::string name = common::u_LowerAscii(typed);
+    if (!name.ends_with(".pak")) {
         name += ".pak";
+        typed += ".pak";
+    }
     job.SourceName = std::move(name);
+    job.SourceAsTyped = std::move(typed);
     return 0;
 }
 
@@ -43,7 +47,7 @@ int p_ShrinkSource(const FoldJob& job) {
         p_SayNoSource();
         return common::EXIT_PARSE_FAILED;
     }
-    return p_ShrinkPAK(*job.SourceName, job.ListOnly ? ShrinkMode::LIST : ShrinkMode::REWRITE);
+    return p_ShrinkPAK(*job.SourceAsTyped, job.ListOnly ? ShrinkMode::LIST : ShrinkMode::REWRITE);
 }
 
 int p_Main(FoldJob& job) {

@@ -10,7 +10,9 @@
 namespace twinfold {
 
 // Option handler of "-Source": stores parameter 1 trimmed of blanks,
-// lowered (A-Z) and ending in ".pak". Every value is accepted (result 0).
+// lowered (A-Z) and ending in ".pak"; and beside it the same name in the
+// letters as typed, which is the one folded. Every value is accepted
+// (result 0).
 int p_SetSource(FoldJob& job, std::span<const std::string> params);
 
 // Registers "-Source" and "-List" in the option table, bound to `job`, which must

@@ -24,14 +24,15 @@ class HeldArchive {
         IN_USE,       // another program holds the lock
     };
 
-    // Finds the archive the user named `name` (see common::u_ResolveFileName),
-    // opens it and locks it.
-    static Problem Open(const std::string& name, std::optional<HeldArchive>& archive, int& error);
+    // Opens the archive `path`, a name that leads to it as it is spelt in
+    // its folders (see common::u_ResolveFileName), and locks it.
+    static Problem Open(const std::string& path, std::optional<HeldArchive>& archive,
+                        platform::SystemError& error);
 
     const platform::File& File() const { return file_; }
     // The length and time of the file as it was opened.
     const platform::FileVersion& Version() const { return version_; }
-    // The name that was resolved: the user's name, or its match in another case.
+    // The name it was opened by: the user's name, or its match in another case.
     const std::string& Path() const { return path_; }
     const platform::Folder& Folder() const { return folder_; }
     // The file's own name in Folder(), every link on the way resolved.

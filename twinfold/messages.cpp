@@ -4,6 +4,7 @@
 
 #include "common/console.h"
 #include "common/platform/system_error.h"
+#include "pak/pak_problem_text.h"
 
 namespace twinfold {
 namespace {
@@ -27,7 +28,7 @@ void SayAbout(std::string_view before, const std::string& name, std::string_view
     Say(text);
 }
 
-// "200 saved"; an archive whose members overlapped may grow: "30 more".
+// "200 saved"; an archive whose members overlapped would grow: "30 more".
 std::string Saving(const FoldSummary& summary, std::string_view saved) {
     if (summary.BytesAfter > summary.BytesBefore)
         return std::to_string(summary.BytesAfter - summary.BytesBefore) + " more";
@@ -43,37 +44,26 @@ void p_SayNoSource() {
 }
 
 void p_SayArchiveProblem(const pak::PakProblem& problem) {
-    using pak::PakFault;
+    if (problem.IsProblem())
+        Say(pak::PakProblemText(problem));
+}
+
+void p_SayReadProblem(const ArchiveProblem& problem) {
+    using Kind = ArchiveProblem::Kind;
     switch (problem.What) {
-        case PakFault::NONE:
+        case Kind::NONE:
             return;
-        case PakFault::NO_HANDLE:
-            return Say("No handle available");
-        case PakFault::NOT_FOUND:
-            return SayAbout("", problem.Name, " no found!");
-        case PakFault::TOO_SHORT:
-            return Say("PAK is NULL!");
-        case PakFault::BAD_SIGNATURE:
-            return Say("PAK invalid signature!");
-        case PakFault::BAD_DICT_LENGTH:
-            return Say("file dictionary is empty or corrupted!");
-        case PakFault::DICT_MISLOCATED:
-            return Say("file dictionary mislocated!");
-        case PakFault::TOO_LARGE:
-            return p_SayTooLarge(problem.Name);
-        case PakFault::NO_MEMORY:
+        case Kind::PAK:
+            return p_SayArchiveProblem(
+                {problem.Fault, problem.Name, problem.Error, problem.Clashing});
+        case Kind::IN_USE:
+            return p_SayInUse(problem.Name);
+        case Kind::NO_MEMORY:
             return p_SayOutOfMemory(problem.Name);
-        case PakFault::READ_FAILED: {
-            std::string reason = ": ";
-            reason += platform::ErrorText(problem.Error);
-            return SayAbout("cannot read ", problem.Name, reason);
-        }
-        case PakFault::MEMBER_NOT_FOUND:
-        case PakFault::FILE_EMPTY:
-        case PakFault::FILE_TOO_LARGE:
-            // Met only when a plain file or one member is loaded, which
-            // twinfold never does.
-            return SayAbout("cannot read ", problem.Name, "");
+        case Kind::MEMBER_OUTSIDE:
+            return p_SayMemberOutside(problem.Name, problem.Member);
+        case Kind::OVERLAPPING:
+            return p_SayOverlapping(problem.Name);
     }
 }
 
@@ -114,7 +104,7 @@ void p_SayChanged(const std::string& name) {
 }
 
 void p_SayTooLarge(const std::string& name) {
-    SayAbout("", name, " is too large (positions past 2 GiB are not supported)");
+    p_SayArchiveProblem({pak::PakFault::TOO_LARGE, name});
 }
 
 void p_SayOutOfMemory(const std::string& name) {
@@ -136,14 +126,23 @@ void p_SayOverlapping(const std::string& name) {
     SayAbout("", name, " is damaged: its members overlap too much to be compared");
 }
 
-void p_SayCannotWrite(const std::string& name, int error) {
+void p_SayCannotWrite(const std::string& name, const platform::SystemError& error) {
     std::string reason = ": ";
     reason += platform::ErrorText(error);
     SayAbout("cannot write ", name, reason);
 }
 
+void p_SayOtherNames(const std::string& name, std::uint64_t others) {
+    std::string after = " has ";
+    after += std::to_string(others);
+    after += others == 1 ? " other name (a hard link), which keeps the old archive"
+                         : " other names (hard links), which keep the old archive";
+    SayAbout("", name, after);
+}
+
 void p_SaySummary(const FoldSummary& summary, SummaryKind kind) {
-    std::string line = kind == SummaryKind::LISTED ? "Would fold " : "Folded ";
+    const bool unwritten = kind == SummaryKind::LISTED || kind == SummaryKind::LONGER;
+    std::string line = unwritten ? "Would fold " : "Folded ";
     line += std::to_string(summary.Copies);
     line += " of ";
     line += std::to_string(summary.Members);
@@ -157,6 +156,8 @@ void p_SaySummary(const FoldSummary& summary, SummaryKind kind) {
         line += " (already folded, nothing written)";
     if (kind == SummaryKind::LISTED)
         line += "; nothing written";
+    if (kind == SummaryKind::LONGER)
+        line += "; the archive is left as it is, nothing written";
     common::u_PrintLine(line);
 }
 

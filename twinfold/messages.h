@@ -1,13 +1,16 @@
 #pragma once
 // Every line twinfold prints of its own, in one place. The lines about the
-// archive name it as it was given (lower-cased and completed by the front
-// end); those of the fold begin with "p_ShrinkPAK: ".
+// archive name it as it was found; one that was not found, as it was looked
+// for (lower-cased and completed by the front end). Those of the fold begin
+// with "p_ShrinkPAK: ".
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "common/platform/system_error.h"
 #include "pak/pak_problem.h"
+#include "twinfold/archive_problem.h"
 
 namespace twinfold {
 
@@ -23,12 +26,15 @@ enum class SummaryKind {
     FOLDED,          // the new archive is in place
     ALREADY_FOLDED,  // the fold would give the same bytes: nothing written
     LISTED,          // -List: nothing written
+    LONGER,          // the fold would make the archive longer: nothing written
 };
 
 void p_SayNoSource();
 
 // An archive that could not be found, opened, checked or read.
 void p_SayArchiveProblem(const pak::PakProblem& problem);
+// Whatever kept the archive from being held or read, damage included.
+void p_SayReadProblem(const ArchiveProblem& problem);
 void p_SayCannotShrink(const std::string& name);
 void p_SayComparing(std::size_t members);
 // One line per member once the new archive is in place.
@@ -46,7 +52,10 @@ void p_SayLostPages(const std::string& name);
 // `member` is the display name of the first member that lies outside.
 void p_SayMemberOutside(const std::string& name, const std::string& member);
 void p_SayOverlapping(const std::string& name);
-void p_SayCannotWrite(const std::string& name, int error);
+void p_SayCannotWrite(const std::string& name, const platform::SystemError& error);
+// The archive has `others` names besides the one folded (hard links), which
+// go on naming the old archive.
+void p_SayOtherNames(const std::string& name, std::uint64_t others);
 // "Folded 2 of 5 members: 1200 -> 1000 bytes, 200 saved", and the like.
 void p_SaySummary(const FoldSummary& summary, SummaryKind kind);
 

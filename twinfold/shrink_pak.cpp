@@ -1,10 +1,10 @@
 #include "twinfold/shrink_pak.h"
 
-#include <cerrno>
 #include <new>
 #include <optional>
 #include <string_view>
 
+#include "common/console.h"
 #include "common/exit_status.h"
 #include "common/files.h"
 #include "twinfold/archive_image.h"
@@ -17,6 +17,8 @@ namespace twinfold {
 namespace {
 
 void PrintReport(const std::vector<PakChunk>& chunks) {
+    // One line per member: off a terminal, thousands of lines in a few writes.
+    const common::GatheredLines gathered;
     for (std::uint32_t i = 0; i < chunks.size(); ++i)
         p_SayMember(i, pak::DisplayName(chunks[i].Name), chunks[i].IsUnique(i));
 }
@@ -51,9 +53,9 @@ int Rewrite(HeldArchive& archive, const ArchiveImage& image, const pak::PakHeade
         return common::EXIT_WORK_FAILED;
     }
     // Pages the fold never touched are first read by writev, which reports a
-    // page lost to a truncation as EFAULT rather than raising SIGBUS.
+    // page lost to a truncation as lost pages rather than raising SIGBUS.
     if (result.What == ReplaceResult::Kind::FAILED &&
-        (result.Error == EFAULT || image.Mapping->LostPages())) {
+        (result.Error == platform::ErrorKind::LOST_PAGES || image.Mapping->LostPages())) {
         p_SayLostPages(name);
         return common::EXIT_WORK_FAILED;
     }
@@ -92,14 +94,22 @@ int ReportUnwritten(const HeldArchive& archive, const std::vector<PakChunk>& chu
     return common::EXIT_OK;
 }
 
-int Shrink(const std::string& name, ShrinkMode mode) {
+// Says the problem, if there is one; true when there is.
+bool SaidProblem(const ArchiveProblem& problem) {
+    p_SayReadProblem(problem);
+    return problem.IsProblem();
+}
+
+int Shrink(const std::string& typed_name, ShrinkMode mode) {
     // Held, and locked, until the new archive takes its name.
-    std::optional<HeldArchive> archive = p_HoldArchive(name);
-    if (!archive)
+    std::optional<HeldArchive> archive;
+    if (SaidProblem(p_HoldArchive(typed_name, archive)))
         return common::EXIT_WORK_FAILED;
-    std::optional<ArchiveImage> image = p_ReadArchive(*archive, name);
-    if (!image)
+    std::optional<ArchiveImage> image;
+    if (SaidProblem(p_ReadArchive(*archive, image)))
         return common::EXIT_WORK_FAILED;
+    // The lines name the archive as it was found.
+    const std::string& name = archive->Path();
     std::vector<PakChunk>& chunks = image->Chunks;
     if (chunks.size() < 2) {
         p_SayCannotShrink(name);
@@ -126,11 +136,19 @@ int Shrink(const std::string& name, ShrinkMode mode) {
     }
     const std::uint64_t length_read = image->Mapping->Bytes().size();
     const FoldSummary summary = Summarize(chunks, *header, length_read);
+    // Members that overlapped can make the folded layout longer than the
+    // file; a fold never makes an archive longer.
+    if (summary.BytesAfter > summary.BytesBefore)
+        return ReportUnwritten(*archive, chunks, name, summary, SummaryKind::LONGER);
     if (mode == ShrinkMode::LIST)
         return ReportUnwritten(*archive, chunks, name, summary, SummaryKind::LISTED);
-    if (!p_IsSameAsRead(*header, chunks, image->Header, old_offsets, length_read))
-        return Rewrite(*archive, *image, *header, name, summary);
-    return ReportUnwritten(*archive, chunks, name, summary, SummaryKind::ALREADY_FOLDED);
+    if (p_IsSameAsRead(*header, chunks, image->Header, old_offsets, length_read))
+        return ReportUnwritten(*archive, chunks, name, summary, SummaryKind::ALREADY_FOLDED);
+    // The new archive takes only this name; other names of the file go on
+    // naming the old one.
+    if (const std::uint64_t names = archive->File().NameCount(); names > 1)
+        p_SayOtherNames(name, names - 1);
+    return Rewrite(*archive, *image, *header, name, summary);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ enum class ShrinkMode {
     LIST,     // read and compare as a fold does and report, writing nothing
 };
 
-// Rewrites the archive `name` so that members with identical bytes share one
+// Rewrites the archive `name` (the name as typed, found as
+// p_HoldArchive finds it) so that members with identical bytes share one
 // stored copy, and prints one line per member. The archive on disk is always
 // either the whole old archive or the whole new one; on any failure one line
 // names the archive and the reason and the archive is left as it was.

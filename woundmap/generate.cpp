@@ -1,36 +1,24 @@
 #include "woundmap/generate.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "common/choice_prompt.h"
 #include "common/exit_status.h"
 #include "common/file_size_signal.h"
 #include "common/replace_flags.h"
 #include "common/worker_signals.h"
-#include "imaging/blend.h"
-#include "imaging/image_buffer.h"
-#include "imaging/tga_encode.h"
 #include "imaging/whole_file_writer.h"
 #include "woundmap/load_image.h"
+#include "woundmap/make_skin.h"
 #include "woundmap/messages.h"
 #include "woundmap/skin_names.h"
 #include "woundmap/skins_ahead.h"
-#include "woundmap/template_fit.h"
 
 namespace woundmap {
 namespace {
-
-// The images of the run, reused from one file to the next.
-struct WorkingImages {
-    imaging::ImageBuffer Base;
-    imaging::ImageBuffer Damage;
-    imaging::ImageBuffer Work;
-};
 
 // What is known of one body part while its levels are made.
 struct BodyPart {
@@ -49,35 +37,26 @@ struct SkinRun {
 // an input could not be used or the output not written, and a line said so.
 enum class Outcome { WRITTEN, KEPT, FAILED };
 
-ImageSize SizeOf(const imaging::ImageBuffer& image) {
-    return {image.Width(), image.Height()};
-}
-
-// How the level's skin came about, for the lines before it is written.
-struct LevelMade {
-    std::string TemplateName;
-    ImageSize TemplateSize;
-    Fitting HowFitted;
-};
-
 // Asks before an old output is replaced, says how the template was fitted,
-// then has `write` put the file under the output's name (0 or the error).
-Outcome OfferOutput(SkinRun& run, const BodyPart& part, int level, const LevelMade& made,
-                    const imaging::ImageBuffer& base,
-                    const std::function<int(const std::string&)>& write) {
+// then writes the file under the output's name.
+Outcome OfferOutput(SkinRun& run, const BodyPart& part, int level, const SkinMade& made,
+                    const BaseImage& base) {
     const std::string output_name = OutputName(part.Prefix, *run.Job.SkinSuffix, level);
     // The old file is not deleted here: the new one is renamed over it once
     // it is whole, so a write that fails leaves the old one as it was.
     if (common::u_AskReplace(output_name, &run.ReplaceFlags, common::REPLACE_ALWAYS) ==
         common::ReplaceVerdict::KEEP)
         return Outcome::KEPT;
-    // The blend refuses a template of another size, so the output is the
-    // bare base; the user is told before it is written.
+    const std::string template_name = TemplateName(*run.Job.ModelName, part.Prefix, level);
+    const ImageSize base_size{base.Width(), base.Height()};
+    // The output of a template of another size is the bare base; the user
+    // is told before it is written.
     if (made.HowFitted == Fitting::MISMATCHED)
-        s_SaySizeMismatch(made.TemplateName, made.TemplateSize, part.BaseName, SizeOf(base));
+        s_SaySizeMismatch(template_name, made.TemplateSize, part.BaseName, base_size);
     if (made.HowFitted == Fitting::SCALED)
-        s_SayScaled(made.TemplateName, made.TemplateSize, SizeOf(base));
-    if (const int error = write(output_name); error != 0) {
+        s_SayScaled(template_name, made.TemplateSize, base_size);
+    if (const platform::SystemError error =
+            imaging::WriteWholeFile(output_name, made.File.Bytes(), nullptr)) {
         s_SayCannotWrite(output_name, error);
         return Outcome::FAILED;
     }
@@ -85,53 +64,28 @@ Outcome OfferOutput(SkinRun& run, const BodyPart& part, int level, const LevelMa
     return Outcome::WRITTEN;
 }
 
-Outcome MakeLevel(SkinRun& run, const BodyPart& part, int level, const imaging::ImageBuffer& base,
-                  WorkingImages& images) {
-    LevelMade made{TemplateName(*run.Job.ModelName, part.Prefix, level), {}, Fitting::SAME_SIZE};
-    if (!s_LoadImage(true, made.TemplateName, images.Damage))
-        return Outcome::FAILED;
-    made.TemplateSize = SizeOf(images.Damage);
-    made.HowFitted = s_FitTemplate(run.Job.FitTemplates, base, images.Damage);
-    if (made.HowFitted == Fitting::NO_MEMORY) {
-        s_SayCannotScale(made.TemplateName);
-        return Outcome::FAILED;
-    }
-    if (!imaging::s_CopyImage(base, images.Work)) {
-        s_SayCopyFailed();
-        return Outcome::FAILED;
-    }
-    imaging::s_BlendImage(images.Work, images.Damage, 0, 0);
-    return OfferOutput(run, part, level, made, base, [&](const std::string& output_name) {
-        return imaging::s_SaveTGA(output_name, images.Work);
-    });
-}
-
-// The same steps for a skin made ahead, whose file is ready to be written.
-Outcome OfferMadeAhead(SkinRun& run, const BodyPart& part, int level, SkinMadeAhead& skin,
-                       const imaging::ImageBuffer& base) {
-    const LevelMade made{TemplateName(*run.Job.ModelName, part.Prefix, level),
-                         {skin.TemplateWidth, skin.TemplateHeight},
-                         skin.HowFitted};
-    const Outcome outcome =
-        OfferOutput(run, part, level, made, base, [&](const std::string& output_name) {
-            return imaging::WriteWholeFile(output_name, skin.File, nullptr);
-        });
-    std::vector<std::uint8_t>().swap(skin.File);
-    return outcome;
-}
-
 // The workers that make the skins ahead, when the run is large enough and
 // threads can be had; none otherwise, and the run makes every skin itself.
-void StartMakingAhead(const SkinJob& job, std::optional<SkinsAhead>& ahead) {
+void StartMakingAhead(const SkinJob& job, const ArchiveOpening& archive,
+                      std::optional<SkinsAhead>& ahead) {
     if (!s_WorthMakingAhead(job))
         return;
     // The workers leave every signal to this thread, which runs the console.
     const common::SignalsKeptFromNewThreads signals_stay_here;
     try {
-        ahead.emplace(job);
+        ahead.emplace(job, archive);
     } catch (const std::system_error&) {
         ahead.reset();
     }
+}
+
+// The part's base: loaded ahead, or else here.
+const BaseLoading& PartBase(std::optional<SkinsAhead>& ahead, std::size_t p, const BodyPart& part,
+                            std::optional<BaseLoading>& own) {
+    if (const BaseLoading* loaded = ahead ? ahead->Base(p) : nullptr)
+        return *loaded;
+    own.emplace(s_LoadBaseImage(part.BaseName));
+    return *own;
 }
 
 }  // namespace
@@ -139,29 +93,38 @@ void StartMakingAhead(const SkinJob& job, std::optional<SkinsAhead>& ahead) {
 int s_GenerateSkins(const SkinJob& job) {
     const common::FileSizeSignalIgnored file_size_limit_is_an_error;
     SkinRun run{job, job.ReplaceFlags};
-    WorkingImages images;
+    // Found and opened once; a problem with it is said for each template.
+    const ArchiveOpening archive = s_OpenResourceArchive();
     std::optional<SkinsAhead> ahead;
-    StartMakingAhead(job, ahead);
+    StartMakingAhead(job, archive, ahead);
+    // The block of the last output written, reused for the next.
+    imaging::FileBytes spare;
     bool any_failed = false;
     for (std::size_t p = 0; p < BODY_PART_PREFIXES.size(); ++p) {
         const BodyPart part{BODY_PART_PREFIXES[p],
                             BaseImageName(BODY_PART_PREFIXES[p], *job.SkinSuffix)};
-        const imaging::ImageBuffer* base = ahead ? ahead->Base(p) : nullptr;
-        const bool made_ahead = base != nullptr;
+        std::optional<BaseLoading> own_base;
+        const BaseLoading& base = PartBase(ahead, p, part, own_base);
         // Without its base neither output of the part can be made.
-        if (!made_ahead) {
-            if (!s_LoadImage(false, part.BaseName, images.Base)) {
+        if (base.IsError()) {
+            s_SayProblem(base.Error());
+            any_failed = true;
+            continue;
+        }
+        for (int level = FIRST_DAMAGE_LEVEL; level <= LAST_DAMAGE_LEVEL; ++level) {
+            std::optional<SkinMaking> skin =
+                ahead && !own_base ? ahead->TakeSkin(p, level) : std::nullopt;
+            if (!skin)
+                skin.emplace(
+                    s_MakeSkin(job, archive, part.Prefix, level, base.Value(), std::move(spare)));
+            if (skin->IsError()) {
+                s_SayProblem(skin->Error());
                 any_failed = true;
                 continue;
             }
-            base = &images.Base;
-        }
-        for (int level = FIRST_DAMAGE_LEVEL; level <= LAST_DAMAGE_LEVEL; ++level) {
-            SkinMadeAhead* skin = made_ahead ? ahead->Skin(p, level) : nullptr;
-            const Outcome outcome = skin ? OfferMadeAhead(run, part, level, *skin, *base)
-                                         : MakeLevel(run, part, level, *base, images);
-            if (outcome == Outcome::FAILED)
+            if (OfferOutput(run, part, level, skin->Value(), base.Value()) == Outcome::FAILED)
                 any_failed = true;
+            spare = std::move(skin->Value().File);
         }
     }
     return any_failed ? common::EXIT_WORK_FAILED : common::EXIT_OK;

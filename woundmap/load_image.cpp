@@ -1,11 +1,10 @@
 #include "woundmap/load_image.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <limits>
-#include <optional>
+#include <span>
 
-#include "imaging/tga_decode.h"
+#include "imaging/tga_encode.h"
 #include "pak/load_file_chunk.h"
 #include "woundmap/messages.h"
 #include "woundmap/resource_archive.h"
@@ -13,33 +12,97 @@
 namespace woundmap {
 namespace {
 
-bool LoadMemberBytes(const std::string& member_name, pak::ByteBuffer& loaded) {
-    const std::optional<ResourceArchive> archive = s_FindResourceArchive();
-    if (!archive)
-        return false;
-    const pak::PakProblem problem =
-        pak::LoadFoundMember(archive->Name, archive->Path, member_name, loaded);
-    s_SayLoadProblem(problem);
-    return !problem.IsProblem();
+std::span<const std::uint8_t> BytesOf(const pak::ByteBuffer& buffer) {
+    return {buffer.Data.get(), buffer.Size};
+}
+
+// Decodes the loaded bytes; `name` names the image in the problem.
+common::ErrorOr<imaging::ImageBuffer, SkinProblem> Decode(const std::string& name,
+                                                          const pak::ByteBuffer& loaded) {
+    imaging::ImageBuffer image;
+    const imaging::TgaDecoding decoded = imaging::DecodeTGA(BytesOf(loaded), image);
+    if (decoded.Fault != imaging::TgaFault::NONE)
+        return SkinProblem(DecodeProblem{name, decoded.Fault});
+    return image;
+}
+
+// A plain image file, decoded.
+common::ErrorOr<imaging::ImageBuffer, SkinProblem> LoadImageFile(const std::string& name) {
+    pak::ByteBuffer loaded;
+    std::string shown = name;
+    if (const pak::PakProblem problem = pak::LoadFileChunk(name, "", loaded, &shown);
+        problem.IsProblem())
+        return SkinProblem(problem);
+    return Decode(shown, loaded);
 }
 
 }  // namespace
 
-bool s_LoadFileChunk(const std::string& file_name, const std::string& member_name,
-                     pak::ByteBuffer& buffer, std::string* found) {
-    const pak::PakProblem problem = pak::LoadFileChunk(file_name, member_name, buffer, found);
-    s_SayLoadProblem(problem);
-    return !problem.IsProblem();
+ArchiveOpening s_OpenResourceArchive() {
+    const common::ErrorOr<ResourceArchive, MissingArchive> found = s_FindResourceArchive();
+    if (found.IsError())
+        return SkinProblem(found.Error());
+    pak::PakProblem problem;
+    std::optional<pak::PakArchive> archive =
+        pak::PakArchive::OpenFound(found.Value().Name, found.Value().Path, problem);
+    if (!archive)
+        return SkinProblem(problem);
+    return OpenedArchive{found.Value().Name, std::move(*archive)};
+}
+
+std::uint32_t BaseImage::Width() const {
+    return stored_ ? stored_->Width : decoded_.Width();
+}
+
+std::uint32_t BaseImage::Height() const {
+    return stored_ ? stored_->Height : decoded_.Height();
+}
+
+bool BaseImage::Encode(const imaging::ImageBuffer* overlay, imaging::FileBytes& file) const {
+    return stored_ ? imaging::EncodeBlendedTGA(*stored_, overlay, file)
+                   : imaging::EncodeBlendedTGA(decoded_, overlay, file);
+}
+
+BaseLoading s_LoadBaseImage(const std::string& name) {
+    BaseImage base;
+    // A file is named in problems as it was found, which may differ from
+    // the name in letter case.
+    std::string shown = name;
+    if (const pak::PakProblem problem = pak::LoadFileChunk(name, "", base.bytes_, &shown);
+        problem.IsProblem())
+        return SkinProblem(problem);
+    base.stored_ = imaging::FindStoredRows(BytesOf(base.bytes_));
+    if (base.stored_)
+        return base;
+    common::ErrorOr<imaging::ImageBuffer, SkinProblem> decoded = Decode(shown, base.bytes_);
+    if (decoded.IsError())
+        return decoded.Error();
+    pak::s_FreeBuffer(base.bytes_);
+    base.decoded_ = std::move(decoded.Value());
+    return base;
+}
+
+common::ErrorOr<imaging::ImageBuffer, SkinProblem> s_LoadTemplate(const ArchiveOpening& archive,
+                                                                  const std::string& member_name) {
+    if (archive.IsError())
+        return archive.Error();
+    pak::ByteBuffer loaded;
+    if (const pak::PakProblem problem =
+            pak::LoadMember(archive.Value().Archive, archive.Value().Name, member_name, loaded);
+        problem.IsProblem())
+        return SkinProblem(problem);
+    return Decode(member_name, loaded);
 }
 
 bool s_LoadFileChunk(const std::string& file_name, const std::string& member_name,
                      pak::ByteBuffer& buffer) {
-    return s_LoadFileChunk(file_name, member_name, buffer, nullptr);
+    const pak::PakProblem problem = pak::LoadFileChunk(file_name, member_name, buffer);
+    s_SayLoadProblem(problem);
+    return !problem.IsProblem();
 }
 
 bool s_DecodeTGA(const std::string& name, pak::ByteBuffer& data, imaging::ImageBuffer& image) {
-    const imaging::TgaDecoding decoded =
-        imaging::DecodeTGA(std::span<const std::uint8_t>(data.Data.get(), data.Size), image);
+    const imaging::TgaDecoding decoded = imaging::DecodeTGA(BytesOf(data), image);
     s_SayDecodeProblem(name, decoded.Fault);
     if (decoded.Fault != imaging::TgaFault::NONE)
         return false;
@@ -51,33 +114,14 @@ bool s_DecodeTGA(const std::string& name, pak::ByteBuffer& data, imaging::ImageB
 }
 
 bool s_LoadImage(bool from_archive, const std::string& name, imaging::ImageBuffer& image) {
-    pak::ByteBuffer loaded;
-    // A member is named as asked for; a file as it was found, which may
-    // differ from the name in letter case.
-    std::string shown = name;
-    const bool have_bytes =
-        from_archive ? LoadMemberBytes(name, loaded) : s_LoadFileChunk(name, "", loaded, &shown);
-    if (!have_bytes)
+    common::ErrorOr<imaging::ImageBuffer, SkinProblem> got =
+        from_archive ? s_LoadTemplate(s_OpenResourceArchive(), name) : LoadImageFile(name);
+    if (got.IsError()) {
+        s_SayProblem(got.Error());
         return false;
-    const bool decoded = s_DecodeTGA(shown, loaded, image);
-    pak::s_FreeBuffer(loaded);
-    return decoded;
-}
-
-bool LoadImageQuietly(bool from_archive, const std::string& name, imaging::ImageBuffer& image) {
-    pak::ByteBuffer loaded;
-    std::optional<ResourceArchive> archive;
-    if (from_archive && !(archive = FindResourceArchiveQuietly()))
-        return false;
-    const pak::PakProblem problem =
-        from_archive ? pak::LoadFoundMember(archive->Name, archive->Path, name, loaded)
-                     : pak::LoadFileChunk(name, "", loaded, nullptr);
-    if (problem.IsProblem())
-        return false;
-    const imaging::TgaDecoding decoded =
-        imaging::DecodeTGA(std::span<const std::uint8_t>(loaded.Data.get(), loaded.Size), image);
-    pak::s_FreeBuffer(loaded);
-    return decoded.Fault == imaging::TgaFault::NONE;
+    }
+    image = std::move(got.Value());
+    return true;
 }
 
 }  // namespace woundmap

@@ -1,10 +1,12 @@
 #include "woundmap/messages.h"
 
 #include <string_view>
+#include <variant>
 
 #include "common/console.h"
 #include "common/platform/system_error.h"
 #include "imaging/tga_header.h"
+#include "pak/pak_problem_text.h"
 #include "woundmap/skin_names.h"
 
 namespace woundmap {
@@ -22,40 +24,6 @@ std::string Quoted(std::string_view before, const std::string& name, std::string
     line += '\'';
     line += after;
     return line;
-}
-
-std::string LoadProblemText(const pak::PakProblem& problem) {
-    using pak::PakFault;
-    switch (problem.What) {
-        case PakFault::NONE:
-            return "";
-        case PakFault::NO_HANDLE:
-            return "No handle available";
-        case PakFault::NOT_FOUND:
-            return Quoted("", problem.Name, " no found!");
-        case PakFault::TOO_SHORT:
-            return "PAK is NULL!";
-        case PakFault::BAD_SIGNATURE:
-            return "PAK invalid signature!";
-        case PakFault::BAD_DICT_LENGTH:
-            return "file dictionary is empty or corrupted!";
-        case PakFault::DICT_MISLOCATED:
-            return "file dictionary mislocated!";
-        case PakFault::TOO_LARGE:
-            return Quoted("", problem.Name,
-                          " is too large (positions past 2 GiB are not supported)");
-        case PakFault::MEMBER_NOT_FOUND:
-            return Quoted("unable to find ", problem.Name, "");
-        case PakFault::FILE_EMPTY:
-            return "File is empty!";
-        case PakFault::FILE_TOO_LARGE:
-            return Quoted("", problem.Name, " is too large (4 GiB or more)");
-        case PakFault::NO_MEMORY:
-            return Quoted("not enough memory for ", problem.Name, "");
-        case PakFault::READ_FAILED:
-            return Quoted("cannot read ", problem.Name, ": " + platform::ErrorText(problem.Error));
-    }
-    return "";
 }
 
 std::string DecodeProblemText(imaging::TgaFault fault) {
@@ -103,7 +71,7 @@ void s_SayLoadProblem(const pak::PakProblem& problem) {
     if (!problem.IsProblem())
         return;
     std::string line(LOAD_PREFIX);
-    line += LoadProblemText(problem);
+    line += pak::PakProblemText(problem);
     common::u_PrintLine(line);
 }
 
@@ -113,18 +81,37 @@ void s_SayDecodeProblem(const std::string& name, imaging::TgaFault fault) {
     common::u_PrintLine(Quoted(DECODE_PREFIX, name, ": " + DecodeProblemText(fault)));
 }
 
+void s_SayProblem(const SkinProblem& problem) {
+    struct Say {
+        void operator()(const pak::PakProblem& load) const { s_SayLoadProblem(load); }
+        void operator()(const DecodeProblem& decode) const {
+            s_SayDecodeProblem(decode.Name, decode.Fault);
+        }
+        void operator()(const MissingArchive& missing) const { s_SayNoResourceArchive(missing); }
+        void operator()(const ScaleProblem& scale) const { s_SayCannotScale(scale.TemplateName); }
+        void operator()(const CopyProblem&) const { s_SayCopyFailed(); }
+    };
+    std::visit(Say{}, problem);
+}
+
 void s_SayCopyFailed() {
     common::u_PrintLine("s_CopyImage: Not enough memory for the image");
 }
 
-void s_SayNoResourceArchive(const std::vector<std::string>& folders) {
+void s_SayNoResourceArchive(const MissingArchive& missing) {
     std::string line = "s_FindResourceArchive: '";
     line += RESOURCE_ARCHIVE;
     line += "' not found in the current folder";
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        line += i + 1 == folders.size() ? " or in '" : ", in '";
-        line += folders[i];
-        line += '\'';
+    if (missing.Folder.empty()) {
+        line += ": put ";
+        line += RESOURCE_ARCHIVE;
+        line += " in the skin's folder";
+    } else {
+        line += Quoted(" or in ", missing.Folder, ": put ");
+        line += RESOURCE_ARCHIVE;
+        line += missing.Installed ? Quoted(" in ", missing.Folder, "")
+                                  : " beside " + missing.ProgramName;
+        line += " or in the skin's folder";
     }
     common::u_PrintLine(line);
 }
@@ -163,7 +150,7 @@ void s_SayWrote(const std::string& output_name) {
     common::u_PrintLine(Quoted("Wrote ", output_name, ""));
 }
 
-void s_SayCannotWrite(const std::string& output_name, int error) {
+void s_SayCannotWrite(const std::string& output_name, const platform::SystemError& error) {
     common::u_PrintLine(Quoted("Cannot write ", output_name, ": " + platform::ErrorText(error)));
 }
 

@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/system_error.h"
 #include "imaging/tga_problem.h"
 #include "pak/pak_problem.h"
+#include "woundmap/resource_archive.h"
+#include "woundmap/skin_problem.h"
 
 namespace woundmap {
+
+// The line of a problem met while a skin was made: one of those below.
+void s_SayProblem(const SkinProblem& problem);
 
 // "s_LoadFileChunk: ..." for a load that failed.
 void s_SayLoadProblem(const pak::PakProblem& problem);
@@ -18,8 +24,8 @@ void s_SayLoadProblem(const pak::PakProblem& problem);
 // image's file name as found, or the template's member name.
 void s_SayDecodeProblem(const std::string& name, imaging::TgaFault fault);
 void s_SayCopyFailed();
-// No resource archive here nor in `folders`, the places looked after this one.
-void s_SayNoResourceArchive(const std::vector<std::string>& folders);
+// No resource archive anywhere: where it was looked for, and where to put it.
+void s_SayNoResourceArchive(const MissingArchive& missing);
 
 void s_SaySuffixUnspecified();
 void s_SayModelUnspecified();
@@ -36,7 +42,7 @@ void s_SaySizeMismatch(const std::string& template_name, ImageSize template_size
 void s_SayScaled(const std::string& template_name, ImageSize from, ImageSize to);
 void s_SayCannotScale(const std::string& template_name);
 void s_SayWrote(const std::string& output_name);
-// `error` is the system's code of the failed write.
-void s_SayCannotWrite(const std::string& output_name, int error);
+// `error` is the system's failure of the write.
+void s_SayCannotWrite(const std::string& output_name, const platform::SystemError& error);
 
 }  // namespace woundmap

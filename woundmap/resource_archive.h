@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "common/error_or.h"
+
 namespace woundmap {
 
 // The folders looked in after the current one, in order, for a program file
-// at `program_path`; none when the program's path is unknown (empty).
+// at `program_path`: its own folder, then the data folder of an
+// installation; none when the program's path is unknown (empty). With the
+// system's separators.
 std::vector<std::string> s_InstalledArchiveFolders(const std::string& program_path);
 
 struct ResourceArchive {
@@ -18,11 +22,17 @@ struct ResourceArchive {
     std::string Path;  // the file found, whose name may differ in letter case
 };
 
-// The resource archive, or none when there is no archive in any of the
-// places; then one line names the places looked.
-std::optional<ResourceArchive> s_FindResourceArchive();
+// Where the user is told to put the archive when there is none: the folder
+// that goes with how the program was installed, empty when the program's
+// path is unknown.
+struct MissingArchive {
+    std::string Folder;
+    bool Installed = false;   // the data folder of an installation, else the program's
+    std::string ProgramName;  // "woundmap.exe", "woundmap"
+};
 
-// As s_FindResourceArchive, but prints nothing.
-std::optional<ResourceArchive> FindResourceArchiveQuietly();
+// The resource archive, or what to tell the user when there is none in any
+// of the places. Prints nothing.
+common::ErrorOr<ResourceArchive, MissingArchive> s_FindResourceArchive();
 
 }  // namespace woundmap

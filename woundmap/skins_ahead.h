@@ -1,33 +1,25 @@
 #pragma once
 // The damaged skins of a large run, made ahead on threads of their own while
 // the run goes through its questions and writes, one output after another,
-// in the order it always has. A worker only reads the inputs and computes:
-// it prints nothing, asks nothing and writes no file. What does not go
-// plainly on that quiet path (an input missing or damaged, memory short) is
-// not made ahead; the run then makes it itself, in its turn, and says what
-// it always says. An answer No drops what was made for that output.
+// in the order it always has. The workers run the same steps as the run
+// (s_LoadBaseImage, s_MakeSkin) and keep what each hands back, problems
+// included, for the run to say in its turn; they print, ask and write
+// nothing. What memory running short stopped is not kept: the run makes it
+// itself, in its turn.
 
 #include <array>
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
-#include "imaging/image_buffer.h"
+#include "woundmap/load_image.h"
+#include "woundmap/make_skin.h"
 #include "woundmap/skin_job.h"
 #include "woundmap/skin_names.h"
-#include "woundmap/template_fit.h"
 
 namespace woundmap {
-
-// One output made ahead: the whole file, and how its template was fitted
-// (SAME_SIZE, SCALED or MISMATCHED) from what size.
-struct SkinMadeAhead {
-    Fitting HowFitted = Fitting::SAME_SIZE;
-    std::uint32_t TemplateWidth = 0;
-    std::uint32_t TemplateHeight = 0;
-    std::vector<std::uint8_t> File;
-};
 
 // True when the run is large enough to be worth the threads: the first
 // part's base file holds at least this many bytes. Smaller runs start none.
@@ -39,28 +31,27 @@ class SkinsAhead {
     static constexpr std::size_t PARTS = BODY_PART_PREFIXES.size();
     static constexpr int LEVELS = LAST_DAMAGE_LEVEL - FIRST_DAMAGE_LEVEL + 1;
 
-    // Starts the work for every body part and level of the job, which must
-    // outlive this object.
-    explicit SkinsAhead(const SkinJob& job);
+    // Starts the work for every body part and level of the job; the job
+    // and the archive must outlive this object.
+    SkinsAhead(const SkinJob& job, const ArchiveOpening& archive);
     SkinsAhead(const SkinsAhead&) = delete;
     SkinsAhead& operator=(const SkinsAhead&) = delete;
     // Waits for every worker.
     ~SkinsAhead() = default;
 
-    // Waits for the part's base image; null when it was not loaded quietly.
-    const imaging::ImageBuffer* Base(std::size_t part);
-    // Waits for the output of the part's level; null when it was not made.
-    // The caller may take the file's bytes.
-    SkinMadeAhead* Skin(std::size_t part, int level);
+    // Waits for the part's base image, loaded or refused; null when it was
+    // not loaded ahead.
+    const BaseLoading* Base(std::size_t part);
+    // Waits for the output of the part's level, made or refused, and hands
+    // it over; none when it was not made ahead.
+    std::optional<SkinMaking> TakeSkin(std::size_t part, int level);
 
   private:
     struct Part {
-        imaging::ImageBuffer Base;
-        bool HaveBase = false;
+        std::optional<BaseLoading> Base;
         std::promise<void> BaseDone;
         std::shared_future<void> BaseReady;
-        std::array<SkinMadeAhead, LEVELS> Skins;
-        std::array<bool, LEVELS> HaveSkin{};
+        std::array<std::optional<SkinMaking>, LEVELS> Skins;
         std::array<std::promise<void>, LEVELS> SkinDone;
         std::array<std::future<void>, LEVELS> SkinReady;
     };
@@ -69,6 +60,7 @@ class SkinsAhead {
     void MakeSkin(std::size_t part, int level);
 
     const SkinJob& job_;
+    const ArchiveOpening& archive_;
     std::array<Part, PARTS> parts_;
     // Last, so that the workers are joined before what they fill goes.
     std::vector<std::jthread> workers_;

@@ -4,12 +4,13 @@
 
 namespace woundmap {
 
-Fitting s_FitTemplate(bool fit, const imaging::ImageBuffer& base, imaging::ImageBuffer& damage) {
-    if (damage.Width() == base.Width() && damage.Height() == base.Height())
+Fitting s_FitTemplate(bool fit, std::uint32_t width, std::uint32_t height,
+                      imaging::ImageBuffer& damage) {
+    if (damage.Width() == width && damage.Height() == height)
         return Fitting::SAME_SIZE;
     if (!fit)
         return Fitting::MISMATCHED;
-    if (!imaging::s_ResampleImage(damage, damage, base.Width(), base.Height()))
+    if (!imaging::s_ResampleImage(damage, damage, width, height))
         return Fitting::NO_MEMORY;
     return Fitting::SCALED;
 }

@@ -82,13 +82,33 @@ class ArchiveSearchTest(SkinTestCase):
         self.assertEqual(status, 1, "no output was made")
         self.assertEqual(set(os.listdir(self.dir)) & set(OUTPUTS), set())
 
-    def test_no_archive_anywhere_names_the_places_looked(self):
-        status, lines = self.run_program()
-        line = (f"s_FindResourceArchive: 'woundmap.pak' not found in the current folder, "
-                f"in '{self.folders['beside']}' or in '{self.folders['installed']}'")
-        self.assertEqual(lines, [line] * 6)
-        self.assertEqual(status, 1, "no output was made")
-        self.assertEqual(set(os.listdir(self.dir)) & set(OUTPUTS), set())
+    def test_a_damaged_archive_is_named_by_its_place(self):
+        for place in ("beside", "installed"):
+            with self.subTest(place=place):
+                self.put_archive(place, b"KCAP" + templates(place)[4:])
+                status, lines = self.run_program()
+                where = os.path.join(self.folders[place], "woundmap.pak")
+                self.assertEqual(lines, [f"s_LoadFileChunk: '{where}': PAK invalid signature!"] * 6)
+                self.assertEqual(status, 1, "no output was made")
+                os.remove(where)
+
+    def test_no_archive_anywhere_names_the_place_that_goes_with_the_installation(self):
+        installed = self.folders["installed"]
+        beside = self.folders["beside"]
+        cases = [
+            ("installed", f"in '{installed}': put woundmap.pak in '{installed}'"),
+            ("beside the program", f"in '{beside}': put woundmap.pak beside woundmap"),
+        ]
+        for layout, where in cases:
+            with self.subTest(layout=layout):
+                if layout != "installed":
+                    os.rmdir(installed)
+                status, lines = self.run_program()
+                line = (f"s_FindResourceArchive: 'woundmap.pak' not found in the current folder "
+                        f"or {where} or in the skin's folder")
+                self.assertEqual(lines, [line] * 6)
+                self.assertEqual(status, 1, "no output was made")
+                self.assertEqual(set(os.listdir(self.dir)) & set(OUTPUTS), set())
 
     def test_the_installation_is_found_however_the_program_is_started(self):
         self.put_archive("installed", templates("installed"))

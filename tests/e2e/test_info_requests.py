@@ -42,6 +42,9 @@ class PipedInfoRequestTest(harness.ScratchTestCase):
              b'Parameter unknown: "--help"\n'),
             ("woundmap", ["--HELP"], PARSE_FAILED, b'Parameter unknown: "--HELP"\n'),
             ("woundmap", ["-H"], PARSE_FAILED, b'Parameter unknown: "-H"\n'),
+            # Windows' own spellings are names and options elsewhere.
+            ("woundmap", ["/?"], PARSE_FAILED, b'Lonely argument: "/?"\n'),
+            ("twinfold", ["-help"], PARSE_FAILED, b'Parameter unknown: "-help"\n'),
             ("woundmap", ["--help=yes"], PARSE_FAILED, b'Parameter unknown: "--help=yes"\n'),
             ("twinfold", ["--versions"], PARSE_FAILED, b'Parameter unknown: "--versions"\n'),
             # An empty first argument ends the command line before any request.

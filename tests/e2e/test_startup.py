@@ -16,7 +16,7 @@ import harness
 RULE = "\u2500".encode()
 SUITE = b"Skin and archive tools for PAK-based game data"
 JOKE = b"A hundred bucks to whoever recognizes the layout I'm shamelessly ripping off."
-PARSE_FAILED = 255  # the main routines' -1
+PARSE_FAILED = 255  # a command-line error, on every system
 
 
 def piped_banner(title):

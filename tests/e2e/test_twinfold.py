@@ -5,6 +5,7 @@ import os
 import re
 import shutil
 import stat
+import struct
 import subprocess
 import tempfile
 
@@ -19,14 +20,17 @@ def summary_line(before, after, copies, members, listed=False, already=False):
     """The line after the report, from the lengths of the archive before
     and after the fold and the report's counts; `already` when the fold
     gives the very bytes it read."""
-    verb = b"Would fold" if listed else b"Folded"
-    if after > before:
-        change = b"%d more" % (after - before)
+    longer = after > before
+    verb = b"Would fold" if listed or longer else b"Folded"
+    if longer:
+        change = b"%d more; the archive is left as it is, nothing written" % (after - before)
     else:
         change = b"%d %s" % (before - after, b"to save" if listed else b"saved")
     line = b"%s %d of %d members: %d -> %d bytes, %s" % (verb, copies, members, before, after,
                                                           change)
-    if listed:
+    if longer:
+        pass
+    elif listed:
         line += b"; nothing written"
     elif already:
         line += b" (already folded, nothing written)"
@@ -36,7 +40,8 @@ def summary_line(before, after, copies, members, listed=False, already=False):
 def fold_reference(archive, listed=False):
     """The fold written from the file format: returns the report lines with
     the summary after them (that of -List when `listed`), and the bytes of
-    the folded archive."""
+    the folded archive: the archive itself when folding would make it
+    longer."""
     entries = []
     for name, member_offset, size in read_pak(archive)[2]:
         data = archive[member_offset:member_offset + size]
@@ -57,7 +62,7 @@ def fold_reference(archive, listed=False):
     copies = sum(1 for i, owner in enumerate(owners) if owner != i)
     lines.append(summary_line(len(archive), len(folded), copies, len(entries), listed=listed,
                               already=folded == archive))
-    return b"".join(line + b"\n" for line in lines), folded
+    return b"".join(line + b"\n" for line in lines), archive if len(folded) > len(archive) else folded
 
 
 def sample_archive():
@@ -139,6 +144,41 @@ class TwinfoldTest(harness.ScratchTestCase):
         self.assertEqual(self.folder("My Mod"), ["pak0.pak"])
         self.assertEqual(self.folder("Games/Quake"), ["PAK1.PAK"])
 
+    def test_the_spelling_typed_is_folded_before_its_lowered_twin(self):
+        archive = sample_archive()
+        twin = make_pak([("a", b"same"), ("b", b"same")])
+        report, folded = fold_reference(archive)
+        os.makedirs(self.path("Games"))
+        os.makedirs(self.path("games"))
+        for given in ("Games/Pak0.pak", "Games/Pak0"):
+            with self.subTest(given=given):
+                self.write("Games/Pak0.pak", archive)
+                self.write("games/pak0.pak", twin)
+                self.assertEqual(self.twinfold("-Source", given), (0, report))
+                self.assertEqual(self.read("Games/Pak0.pak"), folded)
+                self.assertEqual(self.read("games/pak0.pak"), twin)
+        # A part not there as typed falls back to the one entry that matches
+        # it in any case; the lines name the archive as found.
+        self.write("Games/One.PAK", make_pak([("only", b"data")]))
+        self.assert_refused("Games/One.PAK", ["-Source", "Games/ONE"],
+                            b"Cannot shrink Games/One.PAK\n", status=0)
+        self.assertEqual(self.folder("Games"), ["One.PAK", "Pak0.pak"])
+        self.assertEqual(self.folder("games"), ["pak0.pak"])
+
+    def test_names_that_differ_only_in_case_are_both_named(self):
+        archive = make_pak([("a", b"same"), ("b", b"same")])
+        self.write("DATA.pak", archive)
+        self.write("Data.PAK", archive)
+        os.mkdir(self.path("MODS"))
+        os.mkdir(self.path("Mods"))
+        for given, names in [("data", (b"DATA.pak", b"Data.PAK")), ("mods/x", (b"MODS", b"Mods"))]:
+            with self.subTest(given=given):
+                line = (b"p_ShrinkPAK: '%s' and '%s' differ only in letter case: "
+                        b"none of them is used\n" % names)
+                self.assertEqual(self.twinfold("-Source", given), (1, line))
+        self.assertEqual(self.read("DATA.pak"), archive)
+        self.assertEqual(self.read("Data.PAK"), archive)
+
     def test_names_are_lowered_and_completed(self):
         cases = [("Data", "data.pak"), ("DATA.PAK", "data.pak"), ("x.pak.bak", "x.pak.bak.pak")]
         for given, looked_for in cases:
@@ -158,23 +198,28 @@ class TwinfoldTest(harness.ScratchTestCase):
         self.write("one.pak", make_pak([("only", b"data")]))
         self.write("bad.pak", b"KCAP" + bytes(8))
         self.write("short.pak", b"PACK")
+        self.write("Odd.PAK", b"PACK" + struct.pack("<II", 12, 100))
         for listing in ([], ["-List"]):
             with self.subTest(listing=listing):
                 self.assert_refused("one.pak", ["-Source", "one", *listing],
                                     b"Cannot shrink one.pak\n", status=0)
                 self.assert_refused("bad.pak", [*listing, "-Source", "bad"],
-                                    b"p_ShrinkPAK: PAK invalid signature!\n")
+                                    b"p_ShrinkPAK: 'bad.pak': PAK invalid signature!\n")
                 self.assert_refused("short.pak", ["-Source", "short", *listing],
-                                    b"p_ShrinkPAK: PAK is NULL!\n")
+                                    b"p_ShrinkPAK: 'short.pak': PAK is NULL!\n")
+                self.assert_refused("Odd.PAK", ["-Source", "odd", *listing],
+                                    b"p_ShrinkPAK: 'Odd.PAK': file dictionary is empty or "
+                                    b"corrupted!\n")
 
     def test_list_says_what_a_fold_does_and_writes_nothing(self):
         archive = sample_archive()
         self.write("copy.pak", archive)
         self.write("pak0.pak", archive)
-        # Write-protected, so that a fold would refuse it; modified in the
-        # past, and read last in the future so that reading leaves that time.
+        # Write-protected, so that a fold would refuse it; read last before
+        # it was modified, both long ago, so that any read would move the
+        # access time (relatime), which the listing leaves.
         os.chmod(self.path("pak0.pak"), 0o444)
-        os.utime(self.path("pak0.pak"), ns=(4_000_000_000_000_000_003, 1_000_000_000_000_000_007))
+        os.utime(self.path("pak0.pak"), ns=(1_000_000_000_000_000_003, 1_500_000_000_000_000_007))
         before = os.stat(self.path("pak0.pak"))
         log_folder = tempfile.mkdtemp(prefix="skintools-log-")
         self.addCleanup(shutil.rmtree, log_folder, ignore_errors=True)
@@ -207,14 +252,116 @@ class TwinfoldTest(harness.ScratchTestCase):
                                   len(archive) - len(self.read("copy.pak"))])
                 self.assertTrue(summary.endswith(b"; nothing written"), summary)
 
-                self.assertEqual(self.read("pak0.pak"), archive)
+                # Looked at before it is read here, which moves the time.
                 after = os.stat(self.path("pak0.pak"))
                 self.assertEqual(
                     (after.st_ino, after.st_mode, after.st_atime_ns, after.st_mtime_ns,
                      after.st_ctime_ns),
                     (before.st_ino, before.st_mode, before.st_atime_ns, before.st_mtime_ns,
                      before.st_ctime_ns))
+                self.assertEqual(self.read("pak0.pak"), archive)
+                os.utime(self.path("pak0.pak"), ns=(before.st_atime_ns, before.st_mtime_ns))
+                before = os.stat(self.path("pak0.pak"))
                 self.assertEqual(self.folder(), ["copy.pak", "pak0.pak"])
+
+    def test_output_to_a_closed_pipe_does_not_stop_the_fold(self):
+        # As in "twinfold ... | head -1": the reader is gone before the end.
+        archive = sample_archive()
+        self.write("pak0.pak", archive)
+        self.write("ro.pak", archive)
+        os.chmod(self.path("ro.pak"), 0o444)
+        cases = [("pak0", 0, fold_reference(archive)[1]), ("ro", 1, archive),
+                 ("missing", 1, None)]
+        for name, status, after in cases:
+            with self.subTest(name=name):
+                read_end, write_end = os.pipe()
+                os.close(read_end)
+                try:
+                    result = subprocess.run([harness.program("twinfold"), "-Source", name],
+                                            cwd=self.dir, stdin=subprocess.DEVNULL,
+                                            stdout=write_end, stderr=write_end, timeout=60)
+                finally:
+                    os.close(write_end)
+                self.assertEqual(result.returncode, status)
+                if after is not None:
+                    self.assertEqual(self.read(name + ".pak"), after)
+        self.assertEqual(self.folder(), ["pak0.pak", "ro.pak"])
+
+    def test_a_fold_never_makes_an_archive_longer(self):
+        # Three members that overlap in ten stored bytes would take 27 apart.
+        directory = (pak_entry("a", 12, 10) + pak_entry("b", 13, 9) + pak_entry("c", 14, 8))
+        archive = pak_header(22, len(directory)) + b"0123456789" + directory
+        self.write("over.pak", archive)
+        os.utime(self.path("over.pak"), ns=(4_000_000_000_000_000_003, 1_000_000_000_000_000_007))
+        before = os.stat(self.path("over.pak"))
+        self.assertEqual(len(archive), 214)
+        for listing in ([], ["-List"]):
+            with self.subTest(listing=listing):
+                report, kept = fold_reference(archive, listed=bool(listing))
+                self.assertEqual(kept, archive)
+                self.assertEqual(report,
+                                 b"Comparing 3files...\n"
+                                 b'Chunk[0]: "a" UNIQUE\n'
+                                 b'Chunk[1]: "b" UNIQUE\n'
+                                 b'Chunk[2]: "c" UNIQUE\n'
+                                 b"Would fold 0 of 3 members: 214 -> 231 bytes, 17 more; "
+                                 b"the archive is left as it is, nothing written\n")
+                self.assertEqual(self.twinfold("-Source", "over", *listing), (0, report))
+                self.assertEqual(self.read("over.pak"), archive)
+                after = os.stat(self.path("over.pak"))
+                self.assertEqual((after.st_ino, after.st_mtime_ns, after.st_ctime_ns),
+                                 (before.st_ino, before.st_mtime_ns, before.st_ctime_ns))
+                self.assertEqual(self.folder(), ["over.pak"])
+
+    def test_other_hard_links_are_named_and_keep_the_old_archive(self):
+        archive = sample_archive()
+        report, folded = fold_reference(archive)
+        comparing, rest = report.split(b"\n", 1)
+        self.write("a.pak", archive)
+        os.link(self.path("a.pak"), self.path("b.pak"))
+        os.link(self.path("a.pak"), self.path("c.pak"))
+        # A listing writes nothing, so no name loses anything.
+        self.assertEqual(self.twinfold("-Source", "a", "-List"),
+                         (0, fold_reference(archive, listed=True)[0]))
+        cases = [("a", b"p_ShrinkPAK: 'a.pak' has 2 other names (hard links), "
+                       b"which keep the old archive\n"),
+                 ("b", b"p_ShrinkPAK: 'b.pak' has 1 other name (a hard link), "
+                       b"which keeps the old archive\n"),
+                 ("c", b"")]
+        for name, line in cases:
+            with self.subTest(name=name):
+                self.assertEqual(self.twinfold("-Source", name),
+                                 (0, comparing + b"\n" + line + rest))
+                self.assertEqual(self.read(name + ".pak"), folded)
+        self.assertEqual(os.stat(self.path("a.pak")).st_nlink, 1)
+        # Folded already: nothing is written, so nothing is said of links.
+        os.link(self.path("a.pak"), self.path("d.pak"))
+        again, _ = fold_reference(folded)
+        self.assertEqual(self.twinfold("-Source", "a"), (0, again))
+        self.assertEqual(self.folder(), ["a.pak", "b.pak", "c.pak", "d.pak"])
+
+    def test_a_long_report_off_a_terminal_goes_out_in_large_writes(self):
+        if shutil.which("strace") is None:
+            self.skipTest("strace is not installed")
+        members = [(f"m{i:04d}", bytes([i % 7]) * 9) for i in range(3000)]
+        archive = make_pak(members)
+        self.write("many.pak", archive)
+        report, folded = fold_reference(archive)
+        trace = self.path("trace")
+        with open(self.path("out"), "wb") as out:
+            result = subprocess.run(["strace", "-qq", "-e", "trace=write,writev", "-o", trace,
+                                     harness.program("twinfold"), "-Source", "many"],
+                                    cwd=self.dir, stdin=subprocess.DEVNULL, stdout=out,
+                                    stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        printed = self.read("out")
+        self.assertTrue(printed.endswith(b"\n\n" + report), printed[-200:])
+        self.assertEqual(self.read("many.pak"), folded)
+        with open(trace) as f:
+            to_output = [line for line in f if re.match(r"write(v)?\(1,", line)]
+        # About 85 KB of lines: two writes of 64 KiB and the rest, then the
+        # summary; the banner and "Comparing" before them.
+        self.assertLessEqual(len(to_output), 12, "".join(to_output[:20]))
 
     def test_command_line_errors_touch_no_file(self):
         self.write("a.pak", sample_archive())

@@ -27,12 +27,22 @@
 //   SKINTOOLS_HOOK_RUN     a shell command, run with /bin/sh -c in the
 //                          program's current folder, without this library,
 //                          and waited for
+// Or it takes threads away:
+//   SKINTOOLS_FAULT_THREADS       "none": no thread can be started
+//                                 (pthread_create fails with EAGAIN), as
+//                                 when the system has none left
+//   SKINTOOLS_FAULT_WORKER_READS  a file name: every pread of the file of
+//                                 that name (its last component) by a
+//                                 thread other than the process's first
+//                                 fails with EIO, so that what other
+//                                 threads read shows
 // Writes and syncs count only on ordinary files other than standard input,
 // output and error, so console output (even redirected to a file) and the
 // sync of a folder never use up the count or fail.
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -236,7 +246,35 @@ ssize_t Finished(ssize_t result, bool shortened) {
     return result;
 }
 
+bool EnvironmentSays(const char* name, const char* value) {
+    const char* set = std::getenv(name);
+    return set != nullptr && std::strcmp(set, value) == 0;
+}
+
+bool NoThreads() {
+    static const bool none = EnvironmentSays("SKINTOOLS_FAULT_THREADS", "none");
+    return none;
+}
+
+// A read of the chosen file off the process's first thread.
+bool WorkerReadFails(int fd) {
+    static const char* const name = std::getenv("SKINTOOLS_FAULT_WORKER_READS");
+    if (name == nullptr || ::gettid() == ::getpid())
+        return false;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char path[4096];
+    const ssize_t length = ::readlink(link, path, sizeof path - 1);
+    if (length <= 0)
+        return false;
+    path[length] = '\0';
+    const char* slash = std::strrchr(path, '/');
+    return std::strcmp(slash ? slash + 1 : path, name) == 0;
+}
+
 using WriteFn = ssize_t (*)(int, const void*, size_t);
+using PreadFn = ssize_t (*)(int, void*, size_t, off_t);
+using ThreadFn = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 using PwriteFn = ssize_t (*)(int, const void*, size_t, off_t);
 using WritevFn = ssize_t (*)(int, const iovec*, int);
 using CopyFileRangeFn = ssize_t (*)(int, off64_t*, int, off64_t*, size_t, unsigned);
@@ -248,6 +286,9 @@ using RenameatFn = int (*)(int, const char*, int, const char*);
 using Renameat2Fn = int (*)(int, const char*, int, const char*, unsigned);
 
 WriteFn g_write;
+PreadFn g_pread;
+PreadFn g_pread64;
+ThreadFn g_pthread_create;
 PwriteFn g_pwrite;
 PwriteFn g_pwrite64;
 WritevFn g_writev;
@@ -353,6 +394,29 @@ ssize_t writev(int fd, const iovec* pieces, int count) {
             break;
     }
     return Next(g_writev, "writev")(fd, pieces, count);
+}
+
+ssize_t pread(int fd, void* data, size_t size, off_t offset) {
+    if (WorkerReadFails(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return Next(g_pread, "pread")(fd, data, size, offset);
+}
+
+ssize_t pread64(int fd, void* data, size_t size, off_t offset) {
+    if (WorkerReadFails(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return Next(g_pread64, "pread64")(fd, data, size, offset);
+}
+
+int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                   void* argument) {
+    if (NoThreads())
+        return EAGAIN;
+    return Next(g_pthread_create, "pthread_create")(thread, attributes, start, argument);
 }
 
 int fsync(int fd) {

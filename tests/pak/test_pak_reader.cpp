@@ -5,7 +5,9 @@
 #include <iterator>
 #include <utility>
 
+#include "common/files.h"
 #include "common/screen_console.h"
+#include "pak/load_file_chunk.h"
 #include "pak/pak_reader.h"
 #include "pak/validation_cases.h"
 #include "support/pak_bytes.h"
@@ -21,19 +23,28 @@ using test_support::WriteFile;
 
 class PakReaderTest : public ::testing::Test {
   protected:
-    // Opens `name`, keeping the problem; the reader itself never prints.
+    // Opens `name` as found, keeping the problem; the reader itself never prints.
     std::optional<PakArchive> Open(const std::string& name) {
         problem_ = {};
-        std::optional<PakArchive> archive = PakArchive::Open(name, problem_);
+        std::optional<PakArchive> archive =
+            PakArchive::OpenFound(name, common::u_ResolveFileName(name), problem_);
         EXPECT_EQ(archive.has_value(), !problem_.IsProblem());
         EXPECT_EQ(screen_.Transcript(), "");
         return archive;
     }
 
+    // Loads member "a" of `name`, looked up first, keeping the problem.
+    bool Load(const std::string& name) {
+        ByteBuffer buffer;
+        problem_ = LoadFileChunk(name, "a", buffer);
+        EXPECT_EQ(screen_.Transcript(), "");
+        return !problem_.IsProblem();
+    }
+
     void ExpectProblem(PakFault what, const std::string& name) {
         EXPECT_EQ(problem_.What, what);
         EXPECT_EQ(problem_.Name, name);
-        EXPECT_EQ(problem_.Error, 0);
+        EXPECT_FALSE(problem_.Error);
     }
 
     test_support::ScratchDir scratch_;
@@ -72,9 +83,9 @@ TEST_F(PakReaderTest, DirectoryEndingExactlyAtTheEndOfTheFileIsAccepted) {
 
 TEST_F(PakReaderTest, MissingArchiveOrFolderIsNotFound) {
     std::filesystem::create_directory("folder.pak");
-    EXPECT_FALSE(Open("absent.pak"));
+    EXPECT_FALSE(Load("absent.pak"));
     ExpectProblem(PakFault::NOT_FOUND, "absent.pak");
-    EXPECT_FALSE(Open("folder.pak"));
+    EXPECT_FALSE(Load("folder.pak"));
     ExpectProblem(PakFault::NOT_FOUND, "folder.pak");
 }
 
@@ -85,8 +96,9 @@ TEST_F(PakReaderTest, NameInAnotherCaseFindsTheSingleMatchOnly) {
     EXPECT_EQ(archive->Path(), "Data.PAK");
 
     WriteFile("DATA.pak", Header(12, 64) + Entry("b", 12, 0));
-    EXPECT_FALSE(Open("data.pak"));
-    ExpectProblem(PakFault::NOT_FOUND, "data.pak");
+    EXPECT_FALSE(Load("data.pak"));
+    ExpectProblem(PakFault::NAME_CLASH, "data.pak");
+    EXPECT_EQ(problem_.Clashing, (std::vector<std::string>{"DATA.pak", "Data.PAK"}));
 }
 
 TEST_F(PakReaderTest, ArchiveReachingPositionTwoGiBIsRefused) {
@@ -120,9 +132,9 @@ TEST_F(PakReaderTest, FindEntryTakesTheFirstEqualLookupNameAcrossDirectorySlices
               Header(13, static_cast<std::uint32_t>(directory.size())) + "x" + directory);
     const std::optional<PakArchive> archive = Open("many.pak");
     ASSERT_TRUE(archive);
-    int error = -1;
+    platform::SystemError error = platform::ErrorOfKind(platform::ErrorKind::OTHER);
     const std::optional<PakEntry> entry = archive->FindEntry("wanted.tga", error);
-    EXPECT_EQ(error, 0);
+    EXPECT_FALSE(error);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->Size, 1u);
     EXPECT_FALSE(archive->FindEntry("Wanted.TGA", error));

@@ -67,7 +67,7 @@ TEST_F(TwinfoldFrontEndTest, RegistersSourceAndListBoundToTheJob) {
 TEST_F(TwinfoldFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
     common::ScreenConsole wide(80, 25);
     common::ScopedConsole scoped(wide);
-    EXPECT_EQ(RunMain({}), -1);
+    EXPECT_EQ(RunMain({}), 255);
     EXPECT_EQ(wide.Line(2), std::string(21, ' ') + "Twinfold, version 0.1");
     EXPECT_EQ(wide.Line(6), "Syntax: TWINFOLD.EXE [Commands]");
     EXPECT_EQ(wide.Line(8), "   -Source <source> Source PAK file");
@@ -86,29 +86,34 @@ TEST_F(TwinfoldFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
 struct SourceCase {
     const char* value;
     const char* stored;
+    const char* typed;  // the name looked for: as typed, completed alike
 };
 
 class SetSourceTest : public TwinfoldFrontEndTest,
                       public ::testing::WithParamInterface<SourceCase> {};
 
-TEST_P(SetSourceTest, StoresTrimmedLoweredNameEndingInPak) {
+TEST_P(SetSourceTest, StoresTrimmedLoweredNameEndingInPakAndItsSpellingAsTyped) {
     const std::vector<std::string> earlier{"earlier"};
     ASSERT_EQ(p_SetSource(job_, earlier), 0);
     const std::vector<std::string> params{GetParam().value};
     EXPECT_EQ(p_SetSource(job_, params), 0);
     EXPECT_EQ(job_.SourceName, GetParam().stored);
+    EXPECT_EQ(job_.SourceAsTyped, GetParam().typed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SetSourceTest,
-    ::testing::Values(SourceCase{"Data", "data.pak"}, SourceCase{"DATA.PAK", "data.pak"},
-                      SourceCase{"x.pak.bak", "x.pak.bak.pak"}, SourceCase{"  Pak0 ", "pak0.pak"},
-                      SourceCase{"dir/A.Pak", "dir/a.pak"}, SourceCase{"pak", "pak.pak"},
-                      SourceCase{".pak", ".pak"}, SourceCase{"ab", "ab.pak"},
-                      SourceCase{"   ", ".pak"}, SourceCase{"", ".pak"}));
+    ::testing::Values(SourceCase{"Data", "data.pak", "Data.pak"},
+                      SourceCase{"DATA.PAK", "data.pak", "DATA.PAK"},
+                      SourceCase{"x.pak.bak", "x.pak.bak.pak", "x.pak.bak.pak"},
+                      SourceCase{"  Pak0 ", "pak0.pak", "Pak0.pak"},
+                      SourceCase{"dir/A.Pak", "dir/a.pak", "dir/A.Pak"},
+                      SourceCase{"pak", "pak.pak", "pak.pak"}, SourceCase{".pak", ".pak", ".pak"},
+                      SourceCase{"ab", "ab.pak", "ab.pak"}, SourceCase{"   ", ".pak", ".pak"},
+                      SourceCase{"", ".pak", ".pak"}));
 
 TEST_F(TwinfoldFrontEndTest, NoSourceAfterSuccessfulParseIsReported) {
-    EXPECT_EQ(p_ShrinkSource(job_), -1);
+    EXPECT_EQ(p_ShrinkSource(job_), 255);
     EXPECT_EQ(screen_.Transcript(), "No PAK specified\n");
 }
 
@@ -120,8 +125,8 @@ struct MainCase {
 class TwinfoldMainTest : public TwinfoldFrontEndTest,
                          public ::testing::WithParamInterface<MainCase> {};
 
-TEST_P(TwinfoldMainTest, CommandLineErrorsExitWithMinusOne) {
-    EXPECT_EQ(RunMain(GetParam().args), -1);
+TEST_P(TwinfoldMainTest, CommandLineErrorsExitWith255) {
+    EXPECT_EQ(RunMain(GetParam().args), 255);
     EXPECT_EQ(screen_.Transcript(), BANNER + GetParam().after_banner);
 }
 
@@ -133,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MainCase{{"-Src", "x"}, "Parameter unknown: \"-Src\"\n"}));
 
 TEST_F(TwinfoldFrontEndTest, SecondSourceDoesNotReplaceTheFirst) {
-    EXPECT_EQ(RunMain({"-Source", "First", "-Source", "second"}), -1);
+    EXPECT_EQ(RunMain({"-Source", "First", "-Source", "second"}), 255);
     EXPECT_EQ(job_.SourceName, "first.pak");
 }
 

@@ -104,12 +104,12 @@ std::vector<FoldCase> FoldCases() {
          PakWithData("h", {{"  Models/Head.TGA", 12, 1}, {"models/head.tga", 12, 1}}),
          "Comparing 2files...\nChunk[0]: \"  Models/Head.TGA\" UNIQUE\n"
          "Chunk[1]: \"models/head.tga\" COPY\n"},
-        // 12..14 is covered by no entry; "tail" is its own Size field, the
+        // 12..17 is covered by no entry; "tail" is its own Size field, the
         // file's last four bytes; "nowhere" is empty, so its offset past the
         // end of the file names no byte outside it.
         {"gaps, a member at the very end, an empty one pointing past it",
-         Header(20, 256) + "GAPxx\0\0\0"s + Entry("xx", 15, 2) + Entry("zeros", 17, 3) +
-             Entry("nowhere", 9000, 0) + Entry("tail", 272, 4),
+         Header(23, 256) + "GAPGAPxx\0\0\0"s + Entry("xx", 18, 2) + Entry("zeros", 20, 3) +
+             Entry("nowhere", 9000, 0) + Entry("tail", 275, 4),
          PakWithData("xx\0\0\0"s + Le32(4),
                      {{"xx", 12, 2}, {"zeros", 14, 3}, {"nowhere", 17, 0}, {"tail", 17, 4}}),
          "Comparing 4files...\nChunk[0]: \"xx\" UNIQUE\nChunk[1]: \"zeros\" UNIQUE\n"
@@ -128,12 +128,13 @@ std::size_t Count(const std::string& text, const std::string& part) {
 // lines and the lengths of the files before and after.
 std::string Summary(const std::string& report, std::size_t before, std::size_t after,
                     const std::string& kind) {
-    std::string line = kind == "listed" ? "Would fold " : "Folded ";
+    std::string line = kind == "listed" || after > before ? "Would fold " : "Folded ";
     line += std::to_string(Count(report, " COPY\n")) + " of ";
     line += std::to_string(Count(report, "Chunk[")) + " members: ";
     line += std::to_string(before) + " -> " + std::to_string(after) + " bytes, ";
     if (after > before)
-        line += std::to_string(after - before) + " more";
+        return line + std::to_string(after - before) +
+               " more; the archive is left as it is, nothing written\n";
     else
         line += std::to_string(before - after) + (kind == "listed" ? " to save" : " saved");
     if (kind == "already")
@@ -221,7 +222,7 @@ TEST_F(ShrinkPakTest, ListingRefusesWhatTheFoldRefuses) {
         SCOPED_TRACE(c.what);
         WriteFile("bad.pak", c.archive);
         EXPECT_EQ(p_ShrinkPAK("bad.pak", ShrinkMode::LIST), 1);
-        expected += "p_ShrinkPAK: ";
+        expected += "p_ShrinkPAK: 'bad.pak': ";
         expected += c.message;
         expected += '\n';
         EXPECT_EQ(Printed(), expected);
@@ -243,7 +244,7 @@ TEST_F(ShrinkPakTest, ArchivesThatFailTheChecksAreLeftAsTheyWere) {
         SCOPED_TRACE(c.what);
         WriteFile("bad.pak", c.archive);
         EXPECT_EQ(Shrink("bad.pak"), 1);
-        expected += "p_ShrinkPAK: ";
+        expected += "p_ShrinkPAK: 'bad.pak': ";
         expected += c.message;
         expected += '\n';
         EXPECT_EQ(Printed(), expected);

@@ -34,10 +34,10 @@ TEST(ShrinkReadTest, ImageListsEveryEntryWithItsBytesAsTheFileHoldsThem) {
     const std::string archive = Header(15, 192) + "abc" + Entry("  First", 12, 3) +
                                 Entry("gap\0x"s, 13, 1) + Entry("last", 203, 4);
     WriteFile("t.pak", archive);
-    const std::optional<HeldArchive> held = p_HoldArchive("t.pak");
-    ASSERT_TRUE(held);
-    const std::optional<ArchiveImage> image = p_ReadArchive(*held, "t.pak");
-    ASSERT_TRUE(image);
+    std::optional<HeldArchive> held;
+    ASSERT_FALSE(p_HoldArchive("t.pak", held).IsProblem());
+    std::optional<ArchiveImage> image;
+    ASSERT_FALSE(p_ReadArchive(*held, image).IsProblem());
     ASSERT_EQ(image->Chunks.size(), 3u);
     EXPECT_EQ(Text(image->Mapping->Bytes()), archive);
 
@@ -80,10 +80,10 @@ TEST(ShrinkReadTest, LongMembersFoldAsTheirBytesSayWhileTheImageGivesPagesBack) 
                                 {"d", middle_differs},
                                 {"e", last_differs},
                                 {"f", first}}));
-    const std::optional<HeldArchive> held = p_HoldArchive("t.pak");
-    ASSERT_TRUE(held);
-    std::optional<ArchiveImage> image = p_ReadArchive(*held, "t.pak");
-    ASSERT_TRUE(image);
+    std::optional<HeldArchive> held;
+    ASSERT_FALSE(p_HoldArchive("t.pak", held).IsProblem());
+    std::optional<ArchiveImage> image;
+    ASSERT_FALSE(p_ReadArchive(*held, image).IsProblem());
     std::vector<MemberBytes> members;
     for (const PakChunk& chunk : image->Chunks)
         members.push_back(chunk.Data);

@@ -60,10 +60,10 @@ TEST(ShrinkReadTest, PagesLostToATruncationReadAsZerosAndAreReported) {
     const test_support::ScratchDir scratch;
     const std::string member(3 * 4096, 'm');
     WriteFile("t.pak", MakePak({{"a", member}, {"b", member}}));
-    const std::optional<HeldArchive> held = p_HoldArchive("t.pak");
-    ASSERT_TRUE(held);
-    const std::optional<ArchiveImage> image = p_ReadArchive(*held, "t.pak");
-    ASSERT_TRUE(image);
+    std::optional<HeldArchive> held;
+    ASSERT_FALSE(p_HoldArchive("t.pak", held).IsProblem());
+    std::optional<ArchiveImage> image;
+    ASSERT_FALSE(p_ReadArchive(*held, image).IsProblem());
     std::filesystem::resize_file("t.pak", 4096);
 
     const MemberBytes& a = image->Chunks[0].Data;

@@ -63,7 +63,10 @@ class AgainstNativeTest(unittest.TestCase):
         return result.returncode, result.stdout
 
     def run_windows(self, program, *args):
-        result = subprocess.run([ARGS.wine, windows(program), *args], cwd=self.windows_dir,
+        return self.run_windows_command([windows(program), *args])
+
+    def run_windows_command(self, command):
+        result = subprocess.run([ARGS.wine, *command], cwd=self.windows_dir,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, timeout=120)
         return result.returncode, result.stdout
@@ -85,6 +88,27 @@ class AgainstNativeTest(unittest.TestCase):
         status, output = windows_run
         self.assertEqual((status, output.replace(b"\r\n", b"\n")), native_run)
         self.assertNotIn(b"\n", output.replace(b"\r\n", b""), "a line end without its CR")
+
+    def test_help_in_the_windows_spellings_is_the_native_help(self):
+        native_run = self.run_native("woundmap", "--help")
+        self.assertEqual(native_run[0], 0, native_run[1])
+        for request in ("/?", "-H", "-HELP", "-help", "--HELP"):
+            with self.subTest(request=request):
+                self.assert_same_runs(native_run, self.run_windows("woundmap", request))
+        self.assert_same_runs(self.run_native("twinfold", "--help"),
+                              self.run_windows("twinfold", "/?"))
+
+    def test_command_line_error_is_caught_by_the_errorlevel_idiom(self):
+        script = os.path.join(self.windows_dir, "try.cmd")
+        with open(script, "wb") as f:
+            f.write(b"@echo off\r\n%1 -Suffix x -Modle y > nul\r\n"
+                    b"if errorlevel 1 (echo FAILED %errorlevel%) else (echo PASSED)\r\n")
+        for program in ("woundmap", "twinfold"):
+            with self.subTest(program=program):
+                _, output = self.run_windows_command(["cmd", "/c", "try.cmd", windows(program)])
+                self.assertEqual(output, b"FAILED 255\r\n")
+                self.assertEqual(self.run_native(program, "-Suffix", "x", "-Modle", "y")[0], 255)
+                self.assertEqual(self.run_windows(program, "-Suffix", "x", "-Modle", "y")[0], 255)
 
     def test_build_ships_the_native_data(self):
         for name in ["woundmap.pak"]:

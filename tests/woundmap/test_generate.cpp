@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string lines;
                 for (int i = 0; i < 6; ++i)
                     lines +=
-                        "s_FindResourceArchive: 'woundmap.pak' not found in the current folder\n";
+                        "s_FindResourceArchive: 'woundmap.pak' not found in the current folder: "
+                        "put woundmap.pak in the skin's folder\n";
                 return lines;
             }()},
         SkipCase{"model_without_templates",

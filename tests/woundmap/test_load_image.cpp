@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "models/actors/thug/head_p1.tga",
                  {{"head_red.tga", kBottomFirst}},
                  false,
-                 "s_FindResourceArchive: 'woundmap.pak' not found in the current folder\n"},
+                 "s_FindResourceArchive: 'woundmap.pak' not found in the current folder: put "
+                 "woundmap.pak in the skin's folder\n"},
         LoadCase{"missing member",
                  true,
                  "models/actors/thug/head_p1.tga",

@@ -94,7 +94,7 @@ TEST_F(WoundmapFrontEndTest, RegistersFourOptionsInOrderBoundToTheJob) {
 TEST_F(WoundmapFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
     common::ScreenConsole wide(80, 25);
     common::ScopedConsole scoped(wide);
-    EXPECT_EQ(RunMain({}), -1);
+    EXPECT_EQ(RunMain({}), 255);
     EXPECT_EQ(wide.Line(6), "Syntax: WOUNDMAP.EXE [Commands]");
     EXPECT_EQ(wide.Line(7), "");
     EXPECT_EQ(wide.Line(8), "   -Suffix <source> Skin suffix (the part after the underscore)");
@@ -172,8 +172,8 @@ struct MainCase {
 class WoundmapMainTest : public WoundmapFrontEndTest,
                          public ::testing::WithParamInterface<MainCase> {};
 
-TEST_P(WoundmapMainTest, FailsWithMinusOneBeforeAnyWork) {
-    EXPECT_EQ(RunMain(GetParam().args), -1);
+TEST_P(WoundmapMainTest, FailsWith255BeforeAnyWork) {
+    EXPECT_EQ(RunMain(GetParam().args), 255);
     EXPECT_EQ(screen_.Transcript(), BANNER + GetParam().after_banner);
 }
 
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         MainCase{{"-Suffix", "red", "-M", "..\\thug"}, "-Model, value unknown/invalid\n"}));
 
 TEST_F(WoundmapFrontEndTest, OptionValuesAreStoredInTheJobDuringTheParse) {
-    EXPECT_EQ(RunMain({"-Replace", "-Suffix", " Red "}), -1);
+    EXPECT_EQ(RunMain({"-Replace", "-Suffix", " Red "}), 255);
     EXPECT_EQ(job_.SkinSuffix, "red");
     EXPECT_EQ(job_.ModelName, std::nullopt);
     EXPECT_EQ(job_.ReplaceFlags, common::REPLACE_ALWAYS);

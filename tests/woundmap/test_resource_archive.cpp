@@ -8,6 +8,7 @@
 #include "common/executable_path.h"
 #include "common/screen_console.h"
 #include "woundmap/install_layout.h"
+#include "woundmap/messages.h"
 #include "woundmap/resource_archive.h"
 #include "woundmap/skin_fixture.h"
 
@@ -59,10 +60,29 @@ class ResourceArchiveTest : public ScratchFolderTest,
     fs::path data_folder_;
 };
 
+// A name in UTF-8 with the system's separators, as the tools show names.
+std::string Shown(fs::path path) {
+    const std::u8string text = path.make_preferred().u8string();
+    return std::string(text.begin(), text.end());
+}
+
 TEST(InstalledArchiveFolders, AreTheProgramsFolderThenTheSharedDataFolder) {
     EXPECT_EQ(woundmap::s_InstalledArchiveFolders("/opt/skintools/bin/woundmap"),
-              (std::vector<std::string>{"/opt/skintools/bin", "/opt/skintools/share/woundmap"}));
+              (std::vector<std::string>{Shown("/opt/skintools/bin"),
+                                        Shown("/opt/skintools/share/woundmap")}));
     EXPECT_EQ(woundmap::s_InstalledArchiveFolders(""), std::vector<std::string>{});
+}
+
+TEST(InstalledArchiveFolders, KeepNamesOutsideTheCodePageWhole) {
+    // "Jos\u00e9", "\u0414\u0430\u0448\u0430" and "\u6f22\u5b57" in UTF-8.
+    const std::string folder =
+        "/home/Jos\xc3\xa9/\xd0\x94\xd0\xb0\xd1\x88\xd0\xb0/\xe6\xbc\xa2\xe5\xad\x97";
+    const std::vector<std::string> folders =
+        woundmap::s_InstalledArchiveFolders(folder + "/bin/woundmap.exe");
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders[0], Shown(fs::path(std::u8string(folder.begin(), folder.end())) / "bin"));
+    EXPECT_NE(folders[0].find("Jos\xc3\xa9"), std::string::npos) << folders[0];
+    EXPECT_NE(folders[1].find("\xe6\xbc\xa2\xe5\xad\x97"), std::string::npos) << folders[1];
 }
 
 TEST_P(ResourceArchiveTest, TakesTheFirstPlaceThatHoldsOne) {
@@ -72,21 +92,26 @@ TEST_P(ResourceArchiveTest, TakesTheFirstPlaceThatHoldsOne) {
     common::ScreenConsole screen;
     common::ScopedConsole installed(screen);
 
-    const std::optional<woundmap::ResourceArchive> found = woundmap::s_FindResourceArchive();
+    const auto found = woundmap::s_FindResourceArchive();
 
     if (c.found) {
-        ASSERT_TRUE(found.has_value());
-        EXPECT_EQ(found->Name, (Folder(*c.found) / "woundmap.pak").generic_string());
-        EXPECT_TRUE(fs::is_regular_file(found->Path)) << found->Path;
-        EXPECT_EQ(fs::path(found->Path).parent_path(), fs::path(found->Name).parent_path());
+        ASSERT_FALSE(found.IsError());
+        EXPECT_EQ(found.Value().Name,
+                  c.found == HERE ? "woundmap.pak" : Shown(Folder(*c.found) / "woundmap.pak"));
+        EXPECT_TRUE(fs::is_regular_file(found.Value().Path)) << found.Value().Path;
+        EXPECT_EQ(fs::path(found.Value().Path).parent_path(),
+                  fs::path(found.Value().Name).parent_path());
         EXPECT_EQ(screen.Transcript(), "");
     } else {
-        EXPECT_FALSE(found.has_value());
-        EXPECT_EQ(
-            screen.Transcript(),
-            Cat({"s_FindResourceArchive: 'woundmap.pak' not found in the current folder, in '",
-                 program_folder_.generic_string(), "' or in '", data_folder_.generic_string(),
-                 "'\n"}));
+        ASSERT_TRUE(found.IsError());
+        // The search prints nothing; the line is the run's.
+        EXPECT_EQ(screen.Transcript(), "");
+        woundmap::s_SayNoResourceArchive(found.Error());
+        EXPECT_EQ(screen.Transcript(),
+                  Cat({"s_FindResourceArchive: 'woundmap.pak' not found in the current folder "
+                       "or in '",
+                       Shown(data_folder_), "': put woundmap.pak in '", Shown(data_folder_),
+                       "' or in the skin's folder\n"}));
     }
 }
 
@@ -118,12 +143,25 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(ResourceArchiveTest, WithoutADataFolderTheProgramsFolderIsNamed) {
+    fs::remove(data_folder_);
+    common::ScreenConsole screen;
+    common::ScopedConsole installed(screen);
+    const auto found = woundmap::s_FindResourceArchive();
+    ASSERT_TRUE(found.IsError());
+    woundmap::s_SayNoResourceArchive(found.Error());
+    EXPECT_EQ(screen.Transcript(),
+              Cat({"s_FindResourceArchive: 'woundmap.pak' not found in the current folder or in '",
+                   Shown(program_folder_),
+                   "': put woundmap.pak beside woundmap or in the skin's folder\n"}));
+}
+
 TEST_F(ResourceArchiveTest, AFolderOfThatNameIsNoArchive) {
     fs::create_directory("woundmap.pak");
     WriteFile((data_folder_ / "woundmap.pak").string(), PakFile({}));
-    const std::optional<woundmap::ResourceArchive> found = woundmap::s_FindResourceArchive();
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->Name, (data_folder_ / "woundmap.pak").generic_string());
+    const auto found = woundmap::s_FindResourceArchive();
+    ASSERT_FALSE(found.IsError());
+    EXPECT_EQ(found.Value().Name, Shown(data_folder_ / "woundmap.pak"));
 }
 
 }  // namespace

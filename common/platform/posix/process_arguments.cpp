@@ -9,4 +9,9 @@ std::vector<std::string> ProcessArguments(int argc, const char* const* argv) {
     return args;
 }
 
+HelpConvention SystemHelpConvention() {
+    // POSIX programs take "--help" as it is spelled; "/?" is a name here.
+    return {};
+}
+
 }  // namespace platform

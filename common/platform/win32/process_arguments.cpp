@@ -13,6 +13,9 @@
 namespace platform {
 namespace {
 
+// cmd's own programs answer "/?"; "-help" is an option like the others.
+constexpr std::string_view MORE_HELP_REQUESTS[] = {"/?", "-help"};
+
 struct LocalFreer {
     void operator()(wchar_t** block) const { LocalFree(block); }
 };
@@ -51,6 +54,10 @@ std::vector<std::string> ProcessArguments(int argc, const char* const* argv) {
     for (int i = 0; i < count; ++i)
         args.push_back(Utf8FromWide(wide.get()[i]));
     return args;
+}
+
+HelpConvention SystemHelpConvention() {
+    return {MORE_HELP_REQUESTS, true};
 }
 
 }  // namespace platform

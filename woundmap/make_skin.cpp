@@ -1,0 +1,26 @@
+#include "woundmap/make_skin.h"
+
+#include "woundmap/skin_names.h"
+
+namespace woundmap {
+
+SkinMaking s_MakeSkin(const SkinJob& job, const ArchiveOpening& archive, std::string_view prefix,
+                      int level, const BaseImage& base, imaging::FileBytes file) {
+    const std::string template_name = TemplateName(*job.ModelName, prefix, level);
+    common::ErrorOr<imaging::ImageBuffer, SkinProblem> loaded =
+        s_LoadTemplate(archive, template_name);
+    if (loaded.IsError())
+        return loaded.Error();
+    imaging::ImageBuffer& damage = loaded.Value();
+    SkinMade made{Fitting::SAME_SIZE, {damage.Width(), damage.Height()}, std::move(file)};
+    made.HowFitted = s_FitTemplate(job.FitTemplates, base.Width(), base.Height(), damage);
+    if (made.HowFitted == Fitting::NO_MEMORY)
+        return SkinProblem(ScaleProblem{template_name});
+    // The blend refuses a template of another size: the output is the bare base.
+    const imaging::ImageBuffer* overlay = made.HowFitted == Fitting::MISMATCHED ? nullptr : &damage;
+    if (!base.Encode(overlay, made.File))
+        return SkinProblem(CopyProblem{});
+    return made;
+}
+
+}  // namespace woundmap
