@@ -8,17 +8,19 @@
 #include "common/files.h"
 #include "pak/pak_reader.h"
 #include "twinfold/archive_damage.h"
+#include "twinfold/small_members.h"
 
 namespace twinfold {
 namespace {
 
-// A member's bytes: what the file holds of them; the rest reads as zeros.
+// A member's bytes, as far as the file holds them: a member that reaches
+// past its end is refused (p_FindDamage) before any is read.
 MemberBytes ViewMember(std::span<const std::uint8_t> file, const pak::PakEntry& entry,
                        ReadBudget& budget) {
     if (entry.Offset >= file.size())
-        return MemberBytes{{}, entry.Size, &budget};
+        return MemberBytes{{}, &budget};
     const std::size_t held = std::min<std::size_t>(entry.Size, file.size() - entry.Offset);
-    return MemberBytes{file.subspan(entry.Offset, held), entry.Size, &budget};
+    return MemberBytes{file.subspan(entry.Offset, held), &budget};
 }
 
 ArchiveProblem Problem(ArchiveProblem::Kind what, const std::string& name) {
@@ -55,7 +57,8 @@ void BuildChunkTable(ArchiveImage& image) {
 
 }  // namespace
 
-ArchiveProblem p_HoldArchive(const std::string& name, std::optional<HeldArchive>& archive) {
+ArchiveProblem p_HoldArchive(const std::string& name, ArchiveUse use,
+                             std::optional<HeldArchive>& archive) {
     common::FileLookup lookup = common::u_LookUpFile(name);
     if (!lookup.Clashing.empty()) {
         ArchiveProblem clash = PakProblem(pak::PakFault::NAME_CLASH, common::u_LowerAscii(name));
@@ -66,7 +69,7 @@ ArchiveProblem p_HoldArchive(const std::string& name, std::optional<HeldArchive>
     if (path.empty())
         return PakProblem(pak::PakFault::NOT_FOUND, common::u_LowerAscii(name));
     platform::SystemError error;
-    switch (HeldArchive::Open(path, archive, error)) {
+    switch (HeldArchive::Open(path, use, archive, error)) {
         case HeldArchive::Problem::NONE:
             return {};
         case HeldArchive::Problem::NOT_FOUND:
@@ -120,6 +123,12 @@ ArchiveProblem p_ReadArchive(const HeldArchive& archive, std::optional<ArchiveIm
     }
     if (damage.What == ArchiveDamage::Kind::OVERLAPPING)
         return Problem(ArchiveProblem::Kind::OVERLAPPING, name);
+    try {
+        p_KeepSmallMembers(image.Chunks, image.SmallMembers);
+        image.Mapping->Release();
+    } catch (const std::bad_alloc&) {
+        return Problem(ArchiveProblem::Kind::NO_MEMORY, name);
+    }
     read = std::move(image);
     return {};
 }

@@ -25,13 +25,17 @@ struct ArchiveImage {
     std::unique_ptr<ReadBudget> Budget;
     pak::PakHeader Header;
     std::vector<PakChunk> Chunks;  // in directory order; Owner set to the own index
+    // The bytes of the members small enough to be kept in the table (see
+    // p_KeepSmallMembers); their views point here, not into the mapping.
+    std::vector<std::uint8_t> SmallMembers;
 };
 
 // Finds the archive `name` as it was typed (see common::u_ResolveFileName:
-// each part of the name as typed first), opens it and locks it into
-// `archive`. Prints nothing; on a failure returns the problem and leaves
-// `archive` empty.
-ArchiveProblem p_HoldArchive(const std::string& name, std::optional<HeldArchive>& archive);
+// each part of the name as typed first), opens it for `use` and locks it
+// into `archive`. Prints nothing; on a failure returns the problem and
+// leaves `archive` empty.
+ArchiveProblem p_HoldArchive(const std::string& name, ArchiveUse use,
+                             std::optional<HeldArchive>& archive);
 
 // Checks the held archive and brings it into `image`, as it was when it was
 // opened. Prints nothing; on a failure, a damaged archive included, returns
