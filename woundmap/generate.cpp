@@ -79,13 +79,32 @@ void StartMakingAhead(const SkinJob& job, const ArchiveOpening& archive,
     }
 }
 
-// The part's base: loaded ahead, or else here.
+// The part's base: loaded ahead, or else here, and from then on the run
+// makes everything itself.
 const BaseLoading& PartBase(std::optional<SkinsAhead>& ahead, std::size_t p, const BodyPart& part,
                             std::optional<BaseLoading>& own) {
     if (const BaseLoading* loaded = ahead ? ahead->Base(p) : nullptr)
         return *loaded;
+    if (ahead)
+        ahead->GiveUp(p);
     own.emplace(s_LoadBaseImage(part.BaseName));
     return *own;
+}
+
+// The output of the part's level: made ahead, or else here, and from then
+// on the run makes everything itself.
+SkinMaking LevelSkin(const SkinJob& job, const ArchiveOpening& archive,
+                     std::optional<SkinsAhead>& ahead, std::size_t p, int level,
+                     const BaseImage& base, imaging::FileBytes& spare, bool& made_ahead) {
+    made_ahead = false;
+    if (ahead) {
+        if (std::optional<SkinMaking> skin = ahead->TakeSkin(p, level)) {
+            made_ahead = true;
+            return std::move(*skin);
+        }
+        ahead->GiveUp(p);
+    }
+    return s_MakeSkin(job, archive, BODY_PART_PREFIXES[p], level, base, std::move(spare));
 }
 
 }  // namespace
@@ -112,20 +131,24 @@ int s_GenerateSkins(const SkinJob& job) {
             continue;
         }
         for (int level = FIRST_DAMAGE_LEVEL; level <= LAST_DAMAGE_LEVEL; ++level) {
-            std::optional<SkinMaking> skin =
-                ahead && !own_base ? ahead->TakeSkin(p, level) : std::nullopt;
-            if (!skin)
-                skin.emplace(
-                    s_MakeSkin(job, archive, part.Prefix, level, base.Value(), std::move(spare)));
-            if (skin->IsError()) {
-                s_SayProblem(skin->Error());
+            bool made_ahead = false;
+            SkinMaking skin =
+                LevelSkin(job, archive, ahead, p, level, base.Value(), spare, made_ahead);
+            if (skin.IsError())
+                s_SayProblem(skin.Error());
+            if (skin.IsError() ||
+                OfferOutput(run, part, level, skin.Value(), base.Value()) == Outcome::FAILED)
                 any_failed = true;
-                continue;
-            }
-            if (OfferOutput(run, part, level, skin->Value(), base.Value()) == Outcome::FAILED)
-                any_failed = true;
-            spare = std::move(skin->Value().File);
+            imaging::FileBytes used;
+            if (!skin.IsError())
+                used = std::move(skin.Value().File);
+            if (made_ahead)
+                ahead->Done(p, level, std::move(used));
+            else
+                spare = std::move(used);
         }
+        if (ahead && !own_base)
+            ahead->DonePart(p);
     }
     return any_failed ? common::EXIT_WORK_FAILED : common::EXIT_OK;
 }
