@@ -242,7 +242,7 @@ void BM_SaveTGA(benchmark::State& state) {
     for (auto _ : state) {
         std::remove(name.c_str());
         std::string reason;
-        if (imaging::s_SaveTGA(name, skin, &reason) != 0)
+        if (imaging::s_SaveTGA(name, skin, &reason))
             state.SkipWithError(reason.c_str());
     }
     std::remove(name.c_str());

@@ -15,4 +15,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     flock "$WINEPREFIX/.setup.lock" sh -c \
         '[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1'
 fi
+# Wine marks every name that begins with "." hidden, as POSIX shells hide
+# them; the tests need to see the hidden attribute as Windows keeps it.
+if ! grep -q '"ShowDotFiles"="Y"' "$WINEPREFIX/user.reg"; then
+    flock "$WINEPREFIX/.setup.lock" \
+        wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null 2>&1
+fi
 exec wine "$@"

@@ -1,7 +1,6 @@
 #include "imaging/tga_encode.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <span>
@@ -124,14 +123,16 @@ bool EncodeBlendedTGA(const StoredRows& base, const ImageBuffer* overlay, FileBy
         [&](std::uint32_t y) { return StoredPixels<4>{base.Row(y)}; }, file);
 }
 
-int s_SaveTGA(const std::string& file_name, const ImageBuffer& image, std::string* reason) {
+platform::SystemError s_SaveTGA(const std::string& file_name, const ImageBuffer& image,
+                                std::string* reason) {
     std::vector<std::uint8_t> bytes;
     try {
         bytes = EncodeTGA(image);
     } catch (const std::bad_alloc&) {
+        const platform::SystemError error = platform::ErrorOfKind(platform::ErrorKind::NO_MEMORY);
         if (reason)
-            *reason = platform::ErrorText(ENOMEM);
-        return ENOMEM;
+            *reason = platform::ErrorText(error);
+        return error;
     }
     return WriteWholeFile(file_name, bytes, reason);
 }

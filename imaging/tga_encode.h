@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/system_error.h"
 #include "imaging/file_bytes.h"
 #include "imaging/image_buffer.h"
 #include "imaging/tga_decode.h"
@@ -27,11 +28,11 @@ bool EncodeBlendedTGA(const StoredRows& base, const ImageBuffer* overlay, FileBy
 
 // Writes the image as a file of that name in one go (see WriteWholeFile):
 // the name then holds the whole new file, or, on a failure, what it held
-// before. Returns 0 once the file is in place. Otherwise returns the system
-// error and sets *reason to its text (say "No space left on device"); no
+// before. Returns no failure once the file is in place. Otherwise returns
+// the system's failure and sets *reason to its text (say "No space left on device"); no
 // partial file is left. Prints nothing: the caller names the file and the
 // reason.
-int s_SaveTGA(const std::string& file_name, const ImageBuffer& image,
-              std::string* reason = nullptr);
+platform::SystemError s_SaveTGA(const std::string& file_name, const ImageBuffer& image,
+                                std::string* reason = nullptr);
 
 }  // namespace imaging

@@ -12,7 +12,7 @@ namespace {
 // The temporary file is "." + the name + this + six random characters.
 constexpr const char* TEMPORARY_TAG = ".new-";
 
-int Fail(int error, std::string* reason) {
+platform::SystemError Fail(platform::SystemError error, std::string* reason) {
     if (reason)
         *reason = platform::ErrorText(error);
     return error;
@@ -20,27 +20,28 @@ int Fail(int error, std::string* reason) {
 
 }  // namespace
 
-int WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
-                   std::string* reason) {
+platform::SystemError WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
+                                     std::string* reason) {
     // The bytes go to a new file of our own beside the name, which no link
     // can lead elsewhere; only the complete file takes the name, in one step.
     std::optional<platform::File> file;
     std::string temporary;
-    if (const int error =
+    if (const platform::SystemError error =
             platform::File::CreateTemporaryBeside(name, TEMPORARY_TAG, file, temporary))
         return Fail(error, reason);
-    int error = file->SetDefaultPermissions();
-    if (error == 0)
-        error = file->Write(bytes);
-    if (error == 0)
+    // Shown, with the permissions of a file made by name, only once written.
+    platform::SystemError error = file->Write(bytes);
+    if (!error)
+        error = file->SetDefaultPermissions();
+    if (!error)
         error = file->Sync();
-    const int closed = file->Close();
-    if (error == 0)
+    const platform::SystemError closed = file->Close();
+    if (!error)
         error = closed;
-    if (error == 0)
+    if (!error)
         error = platform::ReplaceFile(temporary, name);
-    if (error == 0)
-        return 0;
+    if (!error)
+        return {};
     platform::RemoveFile(temporary);
     return Fail(error, reason);
 }

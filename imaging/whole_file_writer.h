@@ -7,16 +7,18 @@
 #include <span>
 #include <string>
 
+#include "common/platform/system_error.h"
+
 namespace imaging {
 
 // Writes every byte to a new temporary file beside the name ("." + name +
 // ".new-" + six characters, created by us alone, never through a link),
 // gives it the permissions a new file gets, syncs it and renames it over the
 // name: whatever had the name (a file, a link, nothing) is replaced, and
-// what a link led to is never opened. Returns 0 once the file is in place;
-// otherwise the system error, with *reason set to its text, after removing
+// what a link led to is never opened. Returns no failure once the file is in
+// place; otherwise the system's failure, with *reason set to its text, after removing
 // the temporary file. A killed run may leave its temporary file behind.
-int WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
-                   std::string* reason);
+platform::SystemError WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
+                                     std::string* reason);
 
 }  // namespace imaging

@@ -31,18 +31,18 @@ PakFault CheckPakFile(std::uint64_t file_length, const PakHeader& header) {
 
 std::optional<PakArchive> PakArchive::OpenFound(const std::string& name, const std::string& path,
                                                 PakProblem& problem) {
-    const auto fail = [&](PakFault fault, int error = 0) {
+    const auto fail = [&](PakFault fault, platform::SystemError error = {}) {
         problem = {fault, name, error};
         return std::nullopt;
     };
     std::optional<ReadOnlyFile> file;
-    int error = 0;
+    platform::SystemError error;
     const ReadOnlyFile::OpenStatus status = ReadOnlyFile::Open(path, file, error);
     if (status == ReadOnlyFile::OpenStatus::NO_HANDLE)
         return fail(PakFault::NO_HANDLE);
     // A file that was found but that the system will not open (no read
     // permission, say) is named with the system's reason.
-    if (status == ReadOnlyFile::OpenStatus::UNOPENABLE && error != 0)
+    if (status == ReadOnlyFile::OpenStatus::UNOPENABLE && error)
         return fail(PakFault::READ_FAILED, error);
     // One that has stopped being an ordinary file counts as 0 bytes long.
     const std::uint64_t length = file ? file->Length() : 0;
@@ -50,7 +50,7 @@ std::optional<PakArchive> PakArchive::OpenFound(const std::string& name, const s
     std::array<std::uint8_t, PAK_HEADER_SIZE> head{};
     if (length >= PAK_HEADER_SIZE) {
         const ReadResult read = file->ReadAt(0, head);
-        if (read.Error != 0)
+        if (read.Error)
             return fail(PakFault::READ_FAILED, read.Error);
     }
     const PakHeader header = DecodePakHeader(head);
@@ -59,8 +59,9 @@ std::optional<PakArchive> PakArchive::OpenFound(const std::string& name, const s
     return PakArchive(std::move(*file), header, path);
 }
 
-std::optional<PakEntry> PakArchive::FindEntry(std::string_view lookup_name, int& error) const {
-    error = 0;
+std::optional<PakEntry> PakArchive::FindEntry(std::string_view lookup_name,
+                                              platform::SystemError& error) const {
+    error = {};
     std::vector<std::uint8_t> slice(ENTRIES_PER_SLICE * PAK_ENTRY_SIZE);
     const std::uint32_t count = EntryCount();
     for (std::uint32_t first = 0; first < count; first += ENTRIES_PER_SLICE) {
@@ -68,7 +69,7 @@ std::optional<PakEntry> PakArchive::FindEntry(std::string_view lookup_name, int&
         const std::span<std::uint8_t> bytes(slice.data(), entries * PAK_ENTRY_SIZE);
         const ReadResult read =
             file_.ReadAt(std::uint64_t{header_.DictOffset} + first * PAK_ENTRY_SIZE, bytes);
-        if (read.Error != 0) {
+        if (read.Error) {
             error = read.Error;
             return std::nullopt;
         }

@@ -37,7 +37,8 @@ class PakArchive {
 
     // The first entry whose lookup name equals `lookup_name` byte for byte;
     // entries after it are not read. `error` is set when a read failed.
-    std::optional<PakEntry> FindEntry(std::string_view lookup_name, int& error) const;
+    std::optional<PakEntry> FindEntry(std::string_view lookup_name,
+                                      platform::SystemError& error) const;
 
     // Reads a member into a block of at most entry.Size bytes that is
     // already zero: bytes that lie past the end of the file stay zero.

@@ -7,11 +7,13 @@
 namespace pak {
 
 ReadOnlyFile::OpenStatus ReadOnlyFile::Open(const std::string& path,
-                                            std::optional<ReadOnlyFile>& file, int& error) {
+                                            std::optional<ReadOnlyFile>& file,
+                                            platform::SystemError& error) {
     std::optional<platform::File> opened;
     error = platform::File::OpenForRead(path, opened);
-    if (error != 0)
-        return platform::IsOutOfHandles(error) ? OpenStatus::NO_HANDLE : OpenStatus::UNOPENABLE;
+    if (error)
+        return error == platform::ErrorKind::NO_HANDLE ? OpenStatus::NO_HANDLE
+                                                       : OpenStatus::UNOPENABLE;
     if (!opened->IsOrdinary())
         return OpenStatus::UNOPENABLE;
     const std::uint64_t length = opened->Length();

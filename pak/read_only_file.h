@@ -24,9 +24,10 @@ class ReadOnlyFile {
     };
 
     // Opens `path`; `file` is set only when the result is OPENED. For
-    // UNOPENABLE, `error` is the system's reason (0 when the name no longer
-    // leads to an ordinary file).
-    static OpenStatus Open(const std::string& path, std::optional<ReadOnlyFile>& file, int& error);
+    // UNOPENABLE, `error` is the system's reason (none when the name no
+    // longer leads to an ordinary file).
+    static OpenStatus Open(const std::string& path, std::optional<ReadOnlyFile>& file,
+                           platform::SystemError& error);
 
     std::uint64_t Length() const { return length_; }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <new>
 
 #include "common/ascii_text.h"
@@ -29,7 +28,8 @@ ArchiveProblem Problem(ArchiveProblem::Kind what, const std::string& name) {
     return problem;
 }
 
-ArchiveProblem PakProblem(pak::PakFault fault, const std::string& name, int error = 0) {
+ArchiveProblem PakProblem(pak::PakFault fault, const std::string& name,
+                          platform::SystemError error = {}) {
     ArchiveProblem problem = Problem(ArchiveProblem::Kind::PAK, name);
     problem.Fault = fault;
     problem.Error = error;
@@ -56,10 +56,16 @@ void BuildChunkTable(ArchiveImage& image) {
 }  // namespace
 
 ArchiveProblem p_HoldArchive(const std::string& name, std::optional<HeldArchive>& archive) {
-    const std::string path = common::u_ResolveFileName(name);
+    common::FileLookup lookup = common::u_LookUpFile(name);
+    if (!lookup.Clashing.empty()) {
+        ArchiveProblem clash = PakProblem(pak::PakFault::NAME_CLASH, common::u_LowerAscii(name));
+        clash.Clashing = std::move(lookup.Clashing);
+        return clash;
+    }
+    const std::string& path = lookup.Path;
     if (path.empty())
         return PakProblem(pak::PakFault::NOT_FOUND, common::u_LowerAscii(name));
-    int error = 0;
+    platform::SystemError error;
     switch (HeldArchive::Open(path, archive, error)) {
         case HeldArchive::Problem::NONE:
             return {};
@@ -81,7 +87,7 @@ ArchiveProblem p_ReadArchive(const HeldArchive& archive, std::optional<ArchiveIm
     std::array<std::uint8_t, pak::PAK_HEADER_SIZE> head{};
     if (length >= pak::PAK_HEADER_SIZE) {
         const platform::ReadResult result = archive.File().ReadAt(0, head);
-        if (result.Error != 0)
+        if (result.Error)
             return PakProblem(pak::PakFault::READ_FAILED, name, result.Error);
     }
     ArchiveImage image;
@@ -90,10 +96,10 @@ ArchiveProblem p_ReadArchive(const HeldArchive& archive, std::optional<ArchiveIm
         fault != pak::PakFault::NONE)
         return PakProblem(fault, name);
     // The checks keep the length below 2 GiB and above the header's size.
-    int error = 0;
+    platform::SystemError error;
     image.Mapping = ArchiveMapping::Map(archive.File(), length, error);
     if (!image.Mapping) {
-        if (error == ENOMEM)
+        if (error == platform::ErrorKind::NO_MEMORY)
             return Problem(ArchiveProblem::Kind::NO_MEMORY, name);
         return PakProblem(pak::PakFault::READ_FAILED, name, error);
     }

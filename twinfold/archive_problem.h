@@ -3,7 +3,9 @@
 // read it print nothing: they hand this back, and the fold says it.
 
 #include <string>
+#include <vector>
 
+#include "common/platform/system_error.h"
 #include "pak/pak_problem.h"
 
 namespace twinfold {
@@ -11,8 +13,8 @@ namespace twinfold {
 struct ArchiveProblem {
     enum class Kind {
         NONE,
-        PAK,             // `Fault` says which check or read failed
-        IN_USE,          // another program holds the lock
+        PAK,     // `Fault` says which check or read failed
+        IN_USE,  // another program holds the lock
         NO_MEMORY,
         MEMBER_OUTSIDE,  // `Member` is the first member that lies outside
         OVERLAPPING,
@@ -22,8 +24,9 @@ struct ArchiveProblem {
     // for (lowered, as the front end shows the names it is given).
     std::string Name;
     pak::PakFault Fault = pak::PakFault::NONE;
-    int Error = 0;       // the system's code of a failed open or read, else 0
-    std::string Member;  // the display name of the member outside
+    platform::SystemError Error{};           // the system's failure of an open or read, else none
+    std::string Member;                      // the display name of the member outside
+    std::vector<std::string> Clashing = {};  // the entries of a NAME_CLASH, as found
 
     bool IsProblem() const { return What != Kind::NONE; }
 };

@@ -13,8 +13,8 @@ namespace {
 class TempFile {
   public:
     explicit TempFile(const platform::Folder& folder) : folder_(folder) {}
-    // Creates it exclusively beside `target`; 0 or the error.
-    int Create(const std::string& target) {
+    // Creates it exclusively beside `target`; its failure, if any.
+    platform::SystemError Create(const std::string& target) {
         return folder_.CreateTemporary(target, ".twinfold-", file_, name_);
     }
     ~TempFile() {
@@ -35,7 +35,10 @@ class TempFile {
     std::string name_;
 };
 
-int WriteAndSync(TempFile& temp, const std::function<void(GatherWriter&)>& write) {
+// The attributes come last, so that the file stays hidden while it is
+// written.
+platform::SystemError WriteAndSync(TempFile& temp, const platform::File& original,
+                                   const std::function<void(GatherWriter&)>& write) {
     {
         const common::FileSizeSignalIgnored guard;
         GatherWriter writer(temp.File());
@@ -43,12 +46,14 @@ int WriteAndSync(TempFile& temp, const std::function<void(GatherWriter&)>& write
         if (!writer.Flush())
             return writer.Error();
     }
-    if (const int error = temp.File().Sync())
+    if (const platform::SystemError error = temp.File().CopyAttributesFrom(original))
+        return error;
+    if (const platform::SystemError error = temp.File().Sync())
         return error;
     return temp.File().Close();
 }
 
-ReplaceResult Failed(int error) {
+ReplaceResult Failed(platform::SystemError error) {
     return {ReplaceResult::Kind::FAILED, error};
 }
 
@@ -56,19 +61,18 @@ ReplaceResult Failed(int error) {
 
 ReplaceResult p_ReplaceFile(HeldArchive& archive, const std::function<void(GatherWriter&)>& write) {
     TempFile temp(archive.Folder());
-    if (const int error = temp.Create(archive.NameInFolder()))
+    if (const platform::SystemError error = temp.Create(archive.NameInFolder()))
         return Failed(error);
-    if (const int error = temp.File().CopyAttributesFrom(archive.File()))
-        return Failed(error);
-    if (const int error = WriteAndSync(temp, write))
+    if (const platform::SystemError error = WriteAndSync(temp, archive.File(), write))
         return Failed(error);
     // As late as can be: a newer archive saved meanwhile, a link re-pointed
     // or another file moved into its place is never replaced by the fold of
     // the old one.
     if (!archive.StillAsRead())
-        return {ReplaceResult::Kind::CHANGED, 0};
+        return {ReplaceResult::Kind::CHANGED, {}};
     archive.Close();
-    if (const int error = archive.Folder().Replace(temp.Name(), archive.NameInFolder()))
+    if (const platform::SystemError error =
+            archive.Folder().Replace(temp.Name(), archive.NameInFolder()))
         return Failed(error);
     temp.Keep();
     return {};

@@ -20,7 +20,7 @@ struct ReplaceResult {
         FAILED,   // `Error` says why; nothing replaced
     };
     Kind What = Kind::REPLACED;
-    int Error = 0;
+    platform::SystemError Error{};
 };
 
 // Replaces the held archive with what `write` appends to the writer, unless

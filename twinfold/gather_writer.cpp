@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 
 namespace twinfold {
@@ -44,18 +43,18 @@ void GatherWriter::AppendZeros(std::uint64_t count) {
 bool GatherWriter::Flush() {
     WritePending();
     CopyPendingRange();
-    return error_ == 0;
+    return !error_;
 }
 
 void GatherWriter::StartWriteBack() {
-    if (error_ != 0 || written_ - sent_to_disk_ < WRITE_BACK_STEP)
+    if (error_ || written_ - sent_to_disk_ < WRITE_BACK_STEP)
         return;
     file_.StartWriteBack(sent_to_disk_, written_ - sent_to_disk_);
     sent_to_disk_ = written_;
 }
 
 void GatherWriter::Push(std::span<const std::uint8_t> piece) {
-    if (error_ != 0 || piece.empty())
+    if (error_ || piece.empty())
         return;
     CopyPendingRange();
     pending_.push_back(piece);
@@ -65,7 +64,7 @@ void GatherWriter::Push(std::span<const std::uint8_t> piece) {
 }
 
 void GatherWriter::PushFromSource(std::uint64_t offset, std::uint64_t length) {
-    if (error_ != 0)
+    if (error_)
         return;
     WritePending();
     if (range_length_ > 0 && range_offset_ + range_length_ == offset &&
@@ -81,24 +80,24 @@ void GatherWriter::PushFromSource(std::uint64_t offset, std::uint64_t length) {
 void GatherWriter::CopyPendingRange() {
     if (range_length_ == 0)
         return;
-    if (error_ == 0) {
+    if (!error_) {
         std::uint64_t copied = 0;
         error_ = file_.CopyFrom(*source_, range_offset_, range_length_, copied);
         written_ += copied;
         // The source ended before the stretch did: it shrank since it was
-        // read, as when a page of the image is lost (reported as EFAULT
+        // read, as when a page of the image is lost (reported as lost pages
         // by a write straight from the image).
-        if (error_ == 0 && copied < range_length_)
-            error_ = EFAULT;
+        if (!error_ && copied < range_length_)
+            error_ = platform::ErrorOfKind(platform::ErrorKind::LOST_PAGES);
     }
     range_length_ = 0;
     StartWriteBack();
 }
 
 void GatherWriter::WritePending() {
-    if (error_ == 0 && !pending_.empty()) {
+    if (!error_ && !pending_.empty()) {
         error_ = file_.WriteGathered(pending_);
-        if (error_ == 0)
+        if (!error_)
             written_ += pending_bytes_;
     }
     pending_.clear();

@@ -28,8 +28,8 @@ class GatherWriter {
     void AppendZeros(std::uint64_t count);
     // Writes everything appended so far; false once any write has failed.
     bool Flush();
-    // The first failed write's error, 0 while none has failed.
-    int Error() const { return error_; }
+    // The first failed write's failure, none while none has failed.
+    platform::SystemError Error() const { return error_; }
 
   private:
     void Push(std::span<const std::uint8_t> piece);
@@ -47,7 +47,7 @@ class GatherWriter {
     std::uint64_t range_length_ = 0;
     std::vector<std::span<const std::uint8_t>> pending_;
     std::uint64_t pending_bytes_ = 0;
-    int error_ = 0;
+    platform::SystemError error_;
     std::uint64_t written_ = 0;       // bytes in the file so far
     std::uint64_t sent_to_disk_ = 0;  // bytes whose write-back has been started
 };

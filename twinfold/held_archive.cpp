@@ -8,8 +8,8 @@ namespace {
 
 using Problem = HeldArchive::Problem;
 
-Problem OpenFailure(int error) {
-    return platform::IsOutOfHandles(error) ? Problem::NO_HANDLE : Problem::CANNOT_READ;
+Problem OpenFailure(platform::SystemError error) {
+    return error == platform::ErrorKind::NO_HANDLE ? Problem::NO_HANDLE : Problem::CANNOT_READ;
 }
 
 }  // namespace
@@ -24,8 +24,8 @@ HeldArchive::HeldArchive(std::string path, platform::Folder folder, std::string 
       version_(file_.Version()) {}
 
 Problem HeldArchive::Open(const std::string& path, std::optional<HeldArchive>& archive,
-                          int& error) {
-    error = 0;
+                          platform::SystemError& error) {
+    error = {};
     // Every link resolved now, once: from here on the folder and the name in
     // it are used, whatever the links come to point at.
     const std::optional<std::string> real = platform::ResolveLinks(path, error);
@@ -33,22 +33,21 @@ Problem HeldArchive::Open(const std::string& path, std::optional<HeldArchive>& a
         return OpenFailure(error);
     const std::size_t slash = real->find_last_of('/');
     std::optional<platform::Folder> folder;
-    if ((error = platform::Folder::Open(real->substr(0, slash + 1), folder)) != 0)
+    if ((error = platform::Folder::Open(real->substr(0, slash + 1), folder)))
         return OpenFailure(error);
     const std::string name_in_folder = real->substr(slash + 1);
     std::optional<platform::File> file;
-    if ((error = folder->OpenForRead(name_in_folder, file)) != 0)
+    if ((error = folder->OpenForRead(name_in_folder, file)))
         return OpenFailure(error);
     if (!file->IsOrdinary())
         return Problem::NOT_FOUND;
-    if ((error = file->TryLock()) != 0) {
-        if (platform::IsLockedByAnother(error))
+    if ((error = file->TryLock())) {
+        if (error == platform::ErrorKind::IN_USE)
             return Problem::IN_USE;
         // A file system without locks: StillAsRead() still guards the rename.
-        error = 0;
+        error = {};
     }
-    archive.emplace(
-        HeldArchive(path, std::move(*folder), name_in_folder, std::move(*file)));
+    archive.emplace(HeldArchive(path, std::move(*folder), name_in_folder, std::move(*file)));
     return Problem::NONE;
 }
 

@@ -26,7 +26,8 @@ class HeldArchive {
 
     // Opens the archive `path`, a name that leads to it as it is spelt in
     // its folders (see common::u_ResolveFileName), and locks it.
-    static Problem Open(const std::string& path, std::optional<HeldArchive>& archive, int& error);
+    static Problem Open(const std::string& path, std::optional<HeldArchive>& archive,
+                        platform::SystemError& error);
 
     const platform::File& File() const { return file_; }
     // The length and time of the file as it was opened.

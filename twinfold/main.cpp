@@ -1,11 +1,13 @@
 #include "common/broken_pipe.h"
 #include "common/option_table.h"
+#include "common/platform/standard_streams.h"
 #include "common/process_args.h"
 #include "common/tool_exit.h"
 #include "twinfold/fold_job.h"
 #include "twinfold/front_end.h"
 
 int main(int argc, char** argv) {
+    platform::OpenMissingStandardStreams();
     // A reader gone from the report ("twinfold ... | head -1") loses the
     // lines, never the fold, and the status still says how the fold went.
     common::u_IgnoreBrokenPipe();

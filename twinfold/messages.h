@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/platform/system_error.h"
 #include "pak/pak_problem.h"
 #include "twinfold/archive_problem.h"
 
@@ -51,7 +52,7 @@ void p_SayLostPages(const std::string& name);
 // `member` is the display name of the first member that lies outside.
 void p_SayMemberOutside(const std::string& name, const std::string& member);
 void p_SayOverlapping(const std::string& name);
-void p_SayCannotWrite(const std::string& name, int error);
+void p_SayCannotWrite(const std::string& name, const platform::SystemError& error);
 // The archive has `others` names besides the one folded (hard links), which
 // go on naming the old archive.
 void p_SayOtherNames(const std::string& name, std::uint64_t others);

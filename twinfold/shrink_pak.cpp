@@ -1,10 +1,10 @@
 #include "twinfold/shrink_pak.h"
 
-#include <cerrno>
 #include <new>
 #include <optional>
 #include <string_view>
 
+#include "common/console.h"
 #include "common/exit_status.h"
 #include "common/files.h"
 #include "twinfold/archive_image.h"
@@ -17,6 +17,8 @@ namespace twinfold {
 namespace {
 
 void PrintReport(const std::vector<PakChunk>& chunks) {
+    // One line per member: off a terminal, thousands of lines in a few writes.
+    const common::GatheredLines gathered;
     for (std::uint32_t i = 0; i < chunks.size(); ++i)
         p_SayMember(i, pak::DisplayName(chunks[i].Name), chunks[i].IsUnique(i));
 }
@@ -51,9 +53,9 @@ int Rewrite(HeldArchive& archive, const ArchiveImage& image, const pak::PakHeade
         return common::EXIT_WORK_FAILED;
     }
     // Pages the fold never touched are first read by writev, which reports a
-    // page lost to a truncation as EFAULT rather than raising SIGBUS.
+    // page lost to a truncation as lost pages rather than raising SIGBUS.
     if (result.What == ReplaceResult::Kind::FAILED &&
-        (result.Error == EFAULT || image.Mapping->LostPages())) {
+        (result.Error == platform::ErrorKind::LOST_PAGES || image.Mapping->LostPages())) {
         p_SayLostPages(name);
         return common::EXIT_WORK_FAILED;
     }

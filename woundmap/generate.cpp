@@ -27,10 +27,10 @@ struct BodyPart {
 };
 
 // The job and what the run has learnt on its way: the answer Always adds
-// REPLACE_ALWAYS to the replace flags for the rest of the run.
+// REPLACE_ALWAYS to the job's replace flags for the rest of the run.
 struct SkinRun {
     const SkinJob& Job;
-    int ReplaceFlags;
+    int& ReplaceFlags;
 };
 
 // KEPT: the user answered No, or the old output is write-protected; FAILED:
@@ -55,8 +55,8 @@ Outcome OfferOutput(SkinRun& run, const BodyPart& part, int level, const SkinMad
         s_SaySizeMismatch(template_name, made.TemplateSize, part.BaseName, base_size);
     if (made.HowFitted == Fitting::SCALED)
         s_SayScaled(template_name, made.TemplateSize, base_size);
-    if (const int error = imaging::WriteWholeFile(output_name, made.File.Bytes(), nullptr);
-        error != 0) {
+    if (const platform::SystemError error =
+            imaging::WriteWholeFile(output_name, made.File.Bytes(), nullptr)) {
         s_SayCannotWrite(output_name, error);
         return Outcome::FAILED;
     }

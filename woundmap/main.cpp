@@ -1,11 +1,13 @@
 #include "common/broken_pipe.h"
 #include "common/option_table.h"
+#include "common/platform/standard_streams.h"
 #include "common/process_args.h"
 #include "common/tool_exit.h"
 #include "woundmap/s_main.h"
 #include "woundmap/skin_job.h"
 
 int main(int argc, char** argv) {
+    platform::OpenMissingStandardStreams();
     common::u_IgnoreBrokenPipe();
     common::u_SetProcessArgs(argc, argv);
     // Outlives the option table, whose handlers are bound to it.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/system_error.h"
 #include "imaging/tga_problem.h"
 #include "pak/pak_problem.h"
 #include "woundmap/resource_archive.h"
@@ -28,6 +29,12 @@ void s_SayNoResourceArchive(const MissingArchive& missing);
 
 void s_SaySuffixUnspecified();
 void s_SayModelUnspecified();
+// "-All" names every skin, so a suffix beside it is a command-line error.
+void s_SayAllWithSuffix();
+// "-All" found no file that makes a skin.
+void s_SayNoSkins();
+// Before the lines of each skin under "-All".
+void s_SaySkin(const std::string& suffix);
 
 struct ImageSize {
     std::uint32_t Width = 0;
@@ -41,7 +48,9 @@ void s_SaySizeMismatch(const std::string& template_name, ImageSize template_size
 void s_SayScaled(const std::string& template_name, ImageSize from, ImageSize to);
 void s_SayCannotScale(const std::string& template_name);
 void s_SayWrote(const std::string& output_name);
-// `error` is the system's code of the failed write.
-void s_SayCannotWrite(const std::string& output_name, int error);
+// The picture of a skin could not be drawn for want of memory.
+void s_SayCannotDraw(const std::string& picture_name);
+// `error` is the system's failure of the write.
+void s_SayCannotWrite(const std::string& output_name, const platform::SystemError& error);
 
 }  // namespace woundmap

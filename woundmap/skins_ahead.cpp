@@ -76,8 +76,7 @@ bool s_WorthMakingAhead(const SkinJob& job) {
     if (path.empty())
         return false;
     std::optional<platform::File> file;
-    return platform::File::OpenForRead(path, file) == 0 &&
-           file->Length() >= SKINS_AHEAD_MIN_BASE_BYTES;
+    return !platform::File::OpenForRead(path, file) && file->Length() >= SKINS_AHEAD_MIN_BASE_BYTES;
 }
 
 SkinsAhead::SkinsAhead(const SkinJob& job, const ArchiveOpening& archive)

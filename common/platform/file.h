@@ -2,8 +2,8 @@
 // One open file, owned: it is closed when the object goes, and no handle ever
 // outlives the routine that opened it. Files are raw bytes in both
 // directions (no line-end or end-of-file translation), and positions and
-// lengths are 64-bit. Every operation that can fail returns 0 or a code that
-// ErrorText turns into words.
+// lengths are 64-bit. Every operation that can fail returns its failure, or
+// no failure.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +12,13 @@
 #include <span>
 #include <string>
 
+#include "common/platform/system_error.h"
+
 namespace platform {
 
 struct ReadResult {
     std::size_t Bytes = 0;  // bytes placed at the front of the destination
-    int Error = 0;          // why the read stopped early, 0 when it did not fail
+    SystemError Error{};    // why the read stopped early; none when it did not fail
 };
 
 // The identity of a file, the same for every name and handle that lead to it.
@@ -38,15 +40,18 @@ class File {
   public:
     // An ordinary file opened for reading. Opening never waits, even when
     // the name has meanwhile become a FIFO.
-    static int OpenForRead(const std::string& path, std::optional<File>& file);
+    static SystemError OpenForRead(const std::string& path, std::optional<File>& file);
     // Creates the file, or empties it, for writing. Opening never waits for
     // a reader of a FIFO; the writes then block as usual.
-    static int CreateOrTruncate(const std::string& path, std::optional<File>& file);
+    static SystemError CreateOrTruncate(const std::string& path, std::optional<File>& file);
     // A new file beside `target` whose name begins with "." + the target's
     // name + `tag` and that no other process has; created only by us, for
-    // reading and writing, readable by its owner only. `path` is its name.
-    static int CreateTemporaryBeside(const std::string& target, const std::string& tag,
-                                     std::optional<File>& file, std::string& path);
+    // reading and writing, readable by its owner only, and hidden (on
+    // Windows, marked so) until SetDefaultPermissions or CopyAttributesFrom
+    // gives it the attributes of the file it is to replace. `path` is its
+    // name.
+    static SystemError CreateTemporaryBeside(const std::string& target, const std::string& tag,
+                                             std::optional<File>& file, std::string& path);
 
     File(File&&) noexcept;
     File& operator=(File&&) noexcept;
@@ -66,35 +71,35 @@ class File {
     // on, up to the end of the file; the rest is not touched.
     ReadResult ReadAt(std::uint64_t offset, std::span<std::uint8_t> destination) const;
     // Writes every byte at the current position.
-    int Write(std::span<const std::uint8_t> bytes);
+    SystemError Write(std::span<const std::uint8_t> bytes);
     // Writes every piece, in order, at the current position, handing many
     // pieces to the system at a time where it can take them.
-    int WriteGathered(std::span<const std::span<const std::uint8_t>> pieces);
+    SystemError WriteGathered(std::span<const std::span<const std::uint8_t>> pieces);
     // Appends `length` bytes of `source`, from `offset` on, at the current
     // position, without bringing them into this process where the system
     // can copy between files itself (else it reads and writes them through
     // a small buffer). `copied` counts the bytes appended; fewer than
     // `length` with no error means `source` ended first.
-    int CopyFrom(const File& source, std::uint64_t offset, std::uint64_t length,
-                 std::uint64_t& copied);
+    SystemError CopyFrom(const File& source, std::uint64_t offset, std::uint64_t length,
+                         std::uint64_t& copied);
     // Lets the disk start on a written range without waiting for it; a
     // failure shows at the next Sync.
     void StartWriteBack(std::uint64_t offset, std::uint64_t length);
     // Waits until every written byte is on the disk.
-    int Sync();
+    SystemError Sync();
     // Takes the permission bits, owner and other attributes of the open
-    // file `original` as far as the user may.
-    int CopyAttributesFrom(const File& original);
+    // file `original` as far as the user may (hidden only if it was).
+    SystemError CopyAttributesFrom(const File& original);
     // Gives the file the permissions a file created by name would get (on
     // POSIX: read and write for everyone, less the user's umask), for a
     // temporary file that is about to take an ordinary file's place.
-    int SetDefaultPermissions();
+    SystemError SetDefaultPermissions();
     // An exclusive lock that other cooperating processes see; fails at once
     // when another holds one.
-    int TryLock();
-    // Closes now; 0, or the failure of the close (some file systems report
+    SystemError TryLock();
+    // Closes now; no failure, or the failure of the close (some file systems report
     // a failed write only here). Later calls do nothing.
-    int Close();
+    SystemError Close();
 
     // The system's handle, for the few seam parts that need it (a mapping).
     struct Handle;

@@ -26,12 +26,12 @@ bool IsLink(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Puts `from` in the place of `to` in one step, replacing what was there,
 // and sees that the change itself reaches the disk.
-int ReplaceFile(const std::string& from, const std::string& to);
+SystemError ReplaceFile(const std::string& from, const std::string& to);
 // The identity of the file the path leads to, links followed; nothing when
 // it leads nowhere.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 // The full name of the file the path leads to, every link followed.
-std::optional<std::string> ResolveLinks(const std::string& path, int& error);
+std::optional<std::string> ResolveLinks(const std::string& path, SystemError& error);
 // The names in a folder ("" is the current one), without "." and "..";
 // nothing when the folder cannot be read.
 std::vector<std::string> ListFolder(const std::string& folder);

@@ -16,7 +16,7 @@ namespace platform {
 class Folder {
   public:
     // Opens the folder `path` ("" is the current one).
-    static int Open(const std::string& path, std::optional<Folder>& folder);
+    static SystemError Open(const std::string& path, std::optional<Folder>& folder);
 
     Folder(Folder&&) noexcept;
     Folder& operator=(Folder&&) noexcept;
@@ -28,19 +28,20 @@ class Folder {
     // does; a link in its place is refused, never followed. Reading it
     // leaves its access time where the system allows that (on Linux, for
     // the file's owner).
-    int OpenForRead(const std::string& name, std::optional<File>& file) const;
+    SystemError OpenForRead(const std::string& name, std::optional<File>& file) const;
     // A new file in this folder whose name begins with "." + `target` + `tag`
     // and that no other process has; created only by us, for writing,
-    // readable by its owner only. `name` is its name in this folder.
-    int CreateTemporary(const std::string& target, const std::string& tag,
-                        std::optional<File>& file, std::string& name) const;
+    // readable by its owner only, hidden as File::CreateTemporaryBeside's.
+    // `name` is its name in this folder.
+    SystemError CreateTemporary(const std::string& target, const std::string& tag,
+                                std::optional<File>& file, std::string& name) const;
     // What the name `name` of this folder is now, the name itself not
     // followed should it be a link; nothing when there is no such name.
     std::optional<FileIdentity> IdentityOf(const std::string& name) const;
     // Puts the file `from` in the place of `to`, both names of this folder,
     // in one step, replacing what was there, and sees that the change itself
     // reaches the disk.
-    int Replace(const std::string& from, const std::string& to) const;
+    SystemError Replace(const std::string& from, const std::string& to) const;
     // Removes the name `name` of this folder (never a folder); false when it
     // stays.
     bool Remove(const std::string& name) const;

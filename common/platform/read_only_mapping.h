@@ -26,7 +26,8 @@ class ReadOnlyMapping {
   public:
     // Brings in the first `length` bytes (at least 1) of the open `file`.
     // Null, with `error` set, when that fails. One may exist at a time.
-    static std::unique_ptr<ReadOnlyMapping> Map(const File& file, std::uint64_t length, int& error);
+    static std::unique_ptr<ReadOnlyMapping> Map(const File& file, std::uint64_t length,
+                                                SystemError& error);
 
     // What the system needs to release the memory.
     struct Storage;

@@ -25,12 +25,12 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// Writes `text` as the file `path` through the layer; 0 or the error.
-int WriteThroughLayer(const std::string& path, const std::string& text) {
+// Writes `text` as the file `path` through the layer; its failure, if any.
+SystemError WriteThroughLayer(const std::string& path, const std::string& text) {
     std::optional<File> file;
-    if (const int error = File::CreateOrTruncate(path, file))
+    if (const SystemError error = File::CreateOrTruncate(path, file))
         return error;
-    if (const int error = file->Write(Bytes(text)))
+    if (const SystemError error = file->Write(Bytes(text)))
         return error;
     return file->Close();
 }
@@ -42,7 +42,7 @@ TEST(PlatformFilesTest, TemporaryFilesAreNewEachTimeAndReplaceTheirTargetWhole) 
     for (int i = 0; i < 3; ++i) {
         std::optional<File> file;
         std::string path;
-        ASSERT_EQ(File::CreateTemporaryBeside("a.pak", ".test-", file, path), 0);
+        ASSERT_FALSE(File::CreateTemporaryBeside("a.pak", ".test-", file, path));
         EXPECT_TRUE(path.starts_with(".a.pak.test-")) << path;
         names.insert(path);
     }
@@ -50,13 +50,13 @@ TEST(PlatformFilesTest, TemporaryFilesAreNewEachTimeAndReplaceTheirTargetWhole) 
 
     std::optional<File> file;
     std::string path;
-    ASSERT_EQ(File::CreateTemporaryBeside("a.pak", ".test-", file, path), 0);
+    ASSERT_FALSE(File::CreateTemporaryBeside("a.pak", ".test-", file, path));
     // Raw bytes: no CR added before the LF, nothing stops at the 0x1A.
     const std::string text = "new\n\x1a\r\nbytes";
-    ASSERT_EQ(file->Write(Bytes(text)), 0);
-    ASSERT_EQ(file->Sync(), 0);
-    ASSERT_EQ(file->Close(), 0);
-    ASSERT_EQ(ReplaceFile(path, "a.pak"), 0);
+    ASSERT_FALSE(file->Write(Bytes(text)));
+    ASSERT_FALSE(file->Sync());
+    ASSERT_FALSE(file->Close());
+    ASSERT_FALSE(ReplaceFile(path, "a.pak"));
     EXPECT_EQ(ReadFile("a.pak"), text);
     EXPECT_FALSE(ReadFile(path));
 }
@@ -78,9 +78,9 @@ TEST(PlatformFilesTest, IdentityFollowsTheFileNotTheName) {
     WriteFile("one", "1");
     WriteFile("two", "2");
     std::optional<File> first, again, other;
-    ASSERT_EQ(File::OpenForRead("one", first), 0);
-    ASSERT_EQ(File::OpenForRead("one", again), 0);
-    ASSERT_EQ(File::OpenForRead("two", other), 0);
+    ASSERT_FALSE(File::OpenForRead("one", first));
+    ASSERT_FALSE(File::OpenForRead("one", again));
+    ASSERT_FALSE(File::OpenForRead("two", other));
     EXPECT_EQ(first->Identity(), again->Identity());
     EXPECT_NE(first->Identity(), other->Identity());
     EXPECT_EQ(IdentityOf("one"), first->Identity());
@@ -91,19 +91,16 @@ TEST(PlatformFilesTest, ASecondHolderOfTheLockIsTurnedAway) {
     const test_support::ScratchDir scratch;
     WriteFile("a.pak", "archive");
     std::optional<Folder> folder;
-    ASSERT_EQ(Folder::Open("", folder), 0);
+    ASSERT_FALSE(Folder::Open("", folder));
     std::optional<File> holder, latecomer;
-    ASSERT_EQ(folder->OpenForRead("a.pak", holder), 0);
-    ASSERT_EQ(holder->TryLock(), 0);
+    ASSERT_FALSE(folder->OpenForRead("a.pak", holder));
+    ASSERT_FALSE(holder->TryLock());
     // POSIX lets the second open the file and refuses it the lock; Windows
     // refuses the open itself, as the holder shares the file for reading
     // only.
-    const int not_opened = folder->OpenForRead("a.pak", latecomer);
-    const int refused = not_opened != 0 ? not_opened : latecomer->TryLock();
-    EXPECT_NE(refused, 0);
-    if (not_opened == 0) {
-        EXPECT_TRUE(IsLockedByAnother(refused)) << ErrorText(refused);
-    }
+    const SystemError not_opened = folder->OpenForRead("a.pak", latecomer);
+    const SystemError refused = not_opened ? not_opened : latecomer->TryLock();
+    EXPECT_EQ(refused.Kind(), ErrorKind::IN_USE) << ErrorText(refused);
     EXPECT_FALSE(ErrorText(refused).empty());
 }
 
@@ -116,26 +113,26 @@ TEST(PlatformFilesTest, NamesPastTheClassicLimitAreUsedLikeAnyOther) {
         std::filesystem::create_directory(folder);
     }
     const std::string name = folder + "long.pak";
-    ASSERT_EQ(WriteThroughLayer(name, "first"), 0);
+    ASSERT_FALSE(WriteThroughLayer(name, "first"));
     EXPECT_EQ(StatusOf(name).Kind, FileKind::ORDINARY);
 
     std::optional<File> temporary;
     std::string path;
-    ASSERT_EQ(File::CreateTemporaryBeside(name, ".test-", temporary, path), 0);
-    ASSERT_EQ(temporary->Write(Bytes("second")), 0);
-    ASSERT_EQ(temporary->Close(), 0);
-    ASSERT_EQ(ReplaceFile(path, name), 0);
+    ASSERT_FALSE(File::CreateTemporaryBeside(name, ".test-", temporary, path));
+    ASSERT_FALSE(temporary->Write(Bytes("second")));
+    ASSERT_FALSE(temporary->Close());
+    ASSERT_FALSE(ReplaceFile(path, name));
 
     std::optional<File> file;
-    ASSERT_EQ(File::OpenForRead(name, file), 0);
+    ASSERT_FALSE(File::OpenForRead(name, file));
     std::string read(6, '\0');
     const ReadResult result =
         file->ReadAt(0, {reinterpret_cast<std::uint8_t*>(read.data()), read.size()});
-    EXPECT_EQ(result.Error, 0);
+    EXPECT_FALSE(result.Error);
     EXPECT_EQ(result.Bytes, 6u);
     EXPECT_EQ(read, "second");
     EXPECT_EQ(file->Length(), 6u);
-    int error = 0;
+    SystemError error;
     const std::optional<std::string> resolved = ResolveLinks(name, error);
     ASSERT_TRUE(resolved) << ErrorText(error);
     EXPECT_TRUE(resolved->ends_with("dddd/long.pak")) << *resolved;
@@ -154,13 +151,30 @@ TEST(PlatformFilesTest, NamesPastTheClassicLimitAreUsedLikeAnyOther) {
 TEST(PlatformFilesTest, AFailureComesBackWithTheSystemsReason) {
     const test_support::ScratchDir scratch;
     std::optional<File> file;
-    const int error = File::OpenForRead("no such file", file);
-    EXPECT_NE(error, 0);
+    const SystemError error = File::OpenForRead("no such file", file);
+    EXPECT_EQ(error.Kind(), ErrorKind::NOT_FOUND);
     EXPECT_FALSE(file);
     const std::string text = ErrorText(error);
     EXPECT_FALSE(text.empty());
     EXPECT_NE(text.back(), '\n');
     EXPECT_NE(text.back(), '\r');
+}
+
+// A failure made above the seam reads as the system's own: its code comes
+// back as the same kind, and the system has words for it.
+TEST(PlatformFilesTest, EachKindHasACodeOfTheSystemThatComesBackAsIt) {
+    for (const ErrorKind kind :
+         {ErrorKind::NO_MEMORY, ErrorKind::NOT_FOUND, ErrorKind::ACCESS, ErrorKind::IN_USE,
+          ErrorKind::LOST_PAGES, ErrorKind::NO_SPACE, ErrorKind::TOO_LARGE, ErrorKind::NO_HANDLE,
+          ErrorKind::IS_FOLDER, ErrorKind::BROKEN_PIPE, ErrorKind::OTHER}) {
+        const SystemError made = ErrorOfKind(kind);
+        EXPECT_EQ(made.Kind(), kind);
+        EXPECT_TRUE(made);
+        EXPECT_EQ(ErrorFromNative(made.Native()), made) << static_cast<int>(kind);
+        EXPECT_FALSE(ErrorText(made).empty());
+    }
+    EXPECT_FALSE(ErrorOfKind(ErrorKind::NONE));
+    EXPECT_FALSE(ErrorFromNative(0));
 }
 
 }  // namespace

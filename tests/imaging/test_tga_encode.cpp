@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,7 +48,7 @@ TEST(SaveTGA, WritesRowsBottomUpAsBlueGreenRed) {
     // Rows (p0, p1) on top and (p2, p3) below; the alpha bytes are dropped.
     const ImageBuffer image = ImageOf(2, 2, {0x80102030, 0x00A0B0C0, 0xFF010203, 0x12040506});
     ScratchDir dir;
-    ASSERT_EQ(imaging::s_SaveTGA(dir / "out.tga", image), 0);
+    ASSERT_FALSE(imaging::s_SaveTGA(dir / "out.tga", image));
     EXPECT_EQ(ReadFile(dir / "out.tga"),
               Concat(HeaderOf(2, 0, 2, 0),
                      {0x03, 0x02, 0x01, 0x06, 0x05, 0x04, 0x30, 0x20, 0x10, 0xC0, 0xB0, 0xA0}));
@@ -66,11 +65,11 @@ TEST(SaveTGA, StoresSizesLittleEndian) {
 TEST(SaveTGA, AnEmptyImageIsTheHeaderAlone) {
     ScratchDir dir;
     const ImageBuffer empty;
-    ASSERT_EQ(imaging::s_SaveTGA(dir / "empty.tga", empty), 0);
+    ASSERT_FALSE(imaging::s_SaveTGA(dir / "empty.tga", empty));
     EXPECT_EQ(ReadFile(dir / "empty.tga"), HeaderOf(0, 0, 0, 0));
     ImageBuffer no_rows;
     ASSERT_TRUE(imaging::s_NewImage(no_rows, 3, 0));
-    ASSERT_EQ(imaging::s_SaveTGA(dir / "no_rows.tga", no_rows), 0);
+    ASSERT_FALSE(imaging::s_SaveTGA(dir / "no_rows.tga", no_rows));
     EXPECT_EQ(ReadFile(dir / "no_rows.tga"), HeaderOf(3, 0, 0, 0));
 }
 
@@ -78,16 +77,16 @@ TEST(SaveTGA, ReplacesTheWholeOfALongerFile) {
     ScratchDir dir;
     std::ofstream(dir / "out.tga", std::ios::binary) << std::string(100, 'x');
     const ImageBuffer image = ImageOf(1, 1, {0xFF445566});
-    ASSERT_EQ(imaging::s_SaveTGA(dir / "out.tga", image), 0);
+    ASSERT_FALSE(imaging::s_SaveTGA(dir / "out.tga", image));
     EXPECT_EQ(ReadFile(dir / "out.tga"), Concat(HeaderOf(1, 0, 1, 0), {0x66, 0x55, 0x44}));
 }
 
 TEST(SaveTGA, CreatesTheFileWithTheUmaskApplied) {
     ScratchDir dir;
     const mode_t old_mask = ::umask(027);
-    const int result = imaging::s_SaveTGA(dir / "out.tga", ImageOf(1, 1, {0}));
+    const platform::SystemError result = imaging::s_SaveTGA(dir / "out.tga", ImageOf(1, 1, {0}));
     ::umask(old_mask);
-    ASSERT_EQ(result, 0);
+    ASSERT_FALSE(result);
     struct stat info {};
     ASSERT_EQ(::stat((dir / "out.tga").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -109,7 +108,7 @@ TEST(SaveTGA, ReadsBackAsTheSameOpaqueImage) {
 struct FailureCase {
     const char* name;
     std::string target;  // in a scratch folder that holds a folder "folder"
-    int error;
+    platform::ErrorKind error;
     std::string reason;
 };
 
@@ -120,7 +119,7 @@ TEST_P(SaveFailureTest, ReturnsTheCauseAndCreatesNoFile) {
     fs::create_directory(dir / "folder");
     const std::string target = dir / GetParam().target;
     std::string reason;
-    EXPECT_EQ(imaging::s_SaveTGA(target, ImageOf(2, 2, Pixels(4, 0xFF808080)), &reason),
+    EXPECT_EQ(imaging::s_SaveTGA(target, ImageOf(2, 2, Pixels(4, 0xFF808080)), &reason).Kind(),
               GetParam().error);
     EXPECT_EQ(reason, GetParam().reason);
     EXPECT_FALSE(fs::is_regular_file(target));
@@ -131,12 +130,13 @@ TEST_P(SaveFailureTest, ReturnsTheCauseAndCreatesNoFile) {
     EXPECT_EQ(names, std::vector<std::string>{"folder"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, SaveFailureTest,
-                         testing::Values(FailureCase{"MissingFolder", "no/such/out.tga", ENOENT,
-                                                     "No such file or directory"},
-                                         FailureCase{"AFolder", "folder", EISDIR,
-                                                     "Is a directory"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SaveFailureTest,
+    testing::Values(FailureCase{"MissingFolder", "no/such/out.tga", platform::ErrorKind::NOT_FOUND,
+                                "No such file or directory"},
+                    FailureCase{"AFolder", "folder", platform::ErrorKind::IS_FOLDER,
+                                "Is a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 Bytes FileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -184,7 +184,7 @@ TEST_P(ReplacedNameTest, TheNameGetsTheNewFileAndWhatItLedToIsUntouched) {
 
     const ImageBuffer image = ImageOf(1, 1, {0x00102030});
     std::string reason;
-    ASSERT_EQ(imaging::s_SaveTGA(target, image, &reason), 0) << reason;
+    ASSERT_FALSE(imaging::s_SaveTGA(target, image, &reason)) << reason;
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_TRUE(fs::is_regular_file(target));
     EXPECT_EQ(FileBytes(target), imaging::EncodeTGA(image));
@@ -203,14 +203,16 @@ INSTANTIATE_TEST_SUITE_P(Planted, ReplacedNameTest, testing::ValuesIn(kReplacedC
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Writes a 100 x 100 image under a file size limit of 1000 bytes; SIGXFSZ
-// ignored, the write fails with EFBIG instead of ending the process.
+// ignored, the write fails as too large instead of ending the process.
 [[noreturn]] void SaveOverSizeLimitAndExit(const std::string& target) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit small{1000, 1000};
     ::setrlimit(RLIMIT_FSIZE, &small);
     std::string reason;
-    const int error = imaging::s_SaveTGA(target, ImageOf(100, 100, Pixels(10000, 1)), &reason);
-    std::fprintf(stderr, "[%d|%s|%d]", error == EFBIG, reason.c_str(), fs::exists(target) ? 1 : 0);
+    const platform::SystemError error =
+        imaging::s_SaveTGA(target, ImageOf(100, 100, Pixels(10000, 1)), &reason);
+    std::fprintf(stderr, "[%d|%s|%d]", error == platform::ErrorKind::TOO_LARGE, reason.c_str(),
+                 fs::exists(target) ? 1 : 0);
     std::_Exit(0);
 }
 

@@ -44,7 +44,7 @@ class PakReaderTest : public ::testing::Test {
     void ExpectProblem(PakFault what, const std::string& name) {
         EXPECT_EQ(problem_.What, what);
         EXPECT_EQ(problem_.Name, name);
-        EXPECT_EQ(problem_.Error, 0);
+        EXPECT_FALSE(problem_.Error);
     }
 
     test_support::ScratchDir scratch_;
@@ -97,7 +97,8 @@ TEST_F(PakReaderTest, NameInAnotherCaseFindsTheSingleMatchOnly) {
 
     WriteFile("DATA.pak", Header(12, 64) + Entry("b", 12, 0));
     EXPECT_FALSE(Load("data.pak"));
-    ExpectProblem(PakFault::NOT_FOUND, "data.pak");
+    ExpectProblem(PakFault::NAME_CLASH, "data.pak");
+    EXPECT_EQ(problem_.Clashing, (std::vector<std::string>{"DATA.pak", "Data.PAK"}));
 }
 
 TEST_F(PakReaderTest, ArchiveReachingPositionTwoGiBIsRefused) {
@@ -131,9 +132,9 @@ TEST_F(PakReaderTest, FindEntryTakesTheFirstEqualLookupNameAcrossDirectorySlices
               Header(13, static_cast<std::uint32_t>(directory.size())) + "x" + directory);
     const std::optional<PakArchive> archive = Open("many.pak");
     ASSERT_TRUE(archive);
-    int error = -1;
+    platform::SystemError error = platform::ErrorOfKind(platform::ErrorKind::OTHER);
     const std::optional<PakEntry> entry = archive->FindEntry("wanted.tga", error);
-    EXPECT_EQ(error, 0);
+    EXPECT_FALSE(error);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->Size, 1u);
     EXPECT_FALSE(archive->FindEntry("Wanted.TGA", error));

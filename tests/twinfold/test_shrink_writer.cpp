@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -19,7 +18,7 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
 TEST(ShrinkWriterTest, WritesEveryPieceInOrderAcrossManyCalls) {
     const test_support::ScratchDir scratch;
     std::optional<platform::File> file;
-    ASSERT_EQ(platform::File::CreateOrTruncate("out.bin", file), 0);
+    ASSERT_FALSE(platform::File::CreateOrTruncate("out.bin", file));
 
     // More pieces than one writev call takes, zeros longer than the writer's
     // block of zeros, and empty pieces that must leave no trace.
@@ -41,8 +40,8 @@ TEST(ShrinkWriterTest, WritesEveryPieceInOrderAcrossManyCalls) {
     expected += last;
 
     EXPECT_TRUE(writer.Flush());
-    EXPECT_EQ(writer.Error(), 0);
-    EXPECT_EQ(file->Close(), 0);
+    EXPECT_FALSE(writer.Error());
+    EXPECT_FALSE(file->Close());
     EXPECT_EQ(test_support::ReadFile("out.bin"), expected);
 }
 
@@ -51,10 +50,10 @@ TEST(ShrinkWriterTest, KeepsTheFirstFailure) {
     // A file opened only for reading refuses every write.
     test_support::WriteFile("out.bin", "");
     std::optional<platform::File> file;
-    ASSERT_EQ(platform::File::OpenForRead("out.bin", file), 0);
+    ASSERT_FALSE(platform::File::OpenForRead("out.bin", file));
     const std::string text = "never written";
-    const int refusal = file->Write(Bytes(text));
-    ASSERT_NE(refusal, 0);
+    const platform::SystemError refusal = file->Write(Bytes(text));
+    ASSERT_TRUE(refusal);
 
     GatherWriter writer(*file);
     writer.Append(Bytes(text));
@@ -77,10 +76,10 @@ TEST(ShrinkWriterTest, PiecesOfTheImageAreCopiedFromTheSourceFile) {
         source_bytes += static_cast<char>('a' + i % 26);
     test_support::WriteFile("source.bin", source_bytes);
     std::optional<platform::File> source;
-    ASSERT_EQ(platform::File::OpenForRead("source.bin", source), 0);
+    ASSERT_FALSE(platform::File::OpenForRead("source.bin", source));
     const std::string image(source_bytes.size(), '#');
     std::optional<platform::File> file;
-    ASSERT_EQ(platform::File::CreateOrTruncate("out.bin", file), 0);
+    ASSERT_FALSE(platform::File::CreateOrTruncate("out.bin", file));
 
     GatherWriter writer(*file);
     writer.CopyFrom(*source, Bytes(image));
@@ -93,7 +92,7 @@ TEST(ShrinkWriterTest, PiecesOfTheImageAreCopiedFromTheSourceFile) {
     writer.AppendZeros(3);
     writer.Append(Bytes(image).subspan(0, 1));
     EXPECT_TRUE(writer.Flush());
-    EXPECT_EQ(file->Close(), 0);
+    EXPECT_FALSE(file->Close());
 
     const std::string expected = head + source_bytes.substr(10, 100005) + middle +
                                  source_bytes.substr(299990, 10) + std::string(3, '\0') +
@@ -107,16 +106,16 @@ TEST(ShrinkWriterTest, ASourceThatEndsEarlyFailsTheWrite) {
     const test_support::ScratchDir scratch;
     test_support::WriteFile("source.bin", "0123456789");
     std::optional<platform::File> source;
-    ASSERT_EQ(platform::File::OpenForRead("source.bin", source), 0);
+    ASSERT_FALSE(platform::File::OpenForRead("source.bin", source));
     const std::string image(20, '#');
     std::optional<platform::File> file;
-    ASSERT_EQ(platform::File::CreateOrTruncate("out.bin", file), 0);
+    ASSERT_FALSE(platform::File::CreateOrTruncate("out.bin", file));
 
     GatherWriter writer(*file);
     writer.CopyFrom(*source, Bytes(image));
     writer.Append(Bytes(image).subspan(5, 10));
     EXPECT_FALSE(writer.Flush());
-    EXPECT_EQ(writer.Error(), EFAULT);
+    EXPECT_EQ(writer.Error().Kind(), platform::ErrorKind::LOST_PAGES);
 }
 
 }  // namespace

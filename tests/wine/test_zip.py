@@ -8,6 +8,7 @@ import glob
 import os
 import re
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -21,6 +22,38 @@ ARGS = None
 FOLDERS = ["Jos\u00e9 M\u00fcller", "\u0414\u0430\u0448\u0430", "\u6f22\u5b57 \u30d5\u30a9\u30eb\u30c0"]
 OUTPUTS = [f"{part}_sample{level}.tga" for part in ("head", "body", "legs")
            for level in ("p1", "p2")]
+
+
+def manifest_of(program):
+    """The application manifest a Windows program carries: the resource of
+    type RT_MANIFEST (24), name 1, in its .rsrc section; None without one."""
+    with open(program, "rb") as f:
+        image = f.read()
+    pe = struct.unpack_from("<I", image, 0x3C)[0]
+    sections, optional_size = struct.unpack_from("<H12xH", image, pe + 6)
+    table = pe + 24 + optional_size
+    for i in range(sections):
+        name, _, rva, _, raw = struct.unpack_from("<8sIIII", image, table + 40 * i)
+        if name.rstrip(b"\0") == b".rsrc":
+            break
+    else:
+        return None
+
+    def entry(directory, wanted):
+        named, numbered = struct.unpack_from("<12xHH", image, raw + directory)
+        for k in range(named + numbered):
+            ident, target = struct.unpack_from("<II", image, raw + directory + 16 + 8 * k)
+            if wanted is None or ident == wanted:
+                return target & 0x7FFFFFFF
+        return None
+
+    types = entry(0, 24)
+    names = types is not None and entry(types, 1)
+    language = names and entry(names, None)
+    if not language:
+        return None
+    data_rva, size = struct.unpack_from("<II", image, raw + language)
+    return image[raw + data_rva - rva:raw + data_rva - rva + size]
 
 
 def screen_text(output):
@@ -79,6 +112,14 @@ class ZipTest(unittest.TestCase):
         self.assertGreater(len(folders), 3)
         self.assertEqual(set(folders), {self.top.encode()})
         self.assertIn(b"cd C:\\" + self.top.encode() + b"\\sample\r\n  ..\\woundmap.exe ", readme)
+
+    def test_both_programs_declare_long_names_and_utf8_in_their_manifest(self):
+        for program in ("woundmap.exe", "twinfold.exe"):
+            with self.subTest(program=program):
+                manifest = manifest_of(os.path.join(ARGS.bin, program))
+                self.assertIsNotNone(manifest)
+                self.assertRegex(manifest, rb"<longPathAware [^>]*>true</longPathAware>")
+                self.assertRegex(manifest, rb"<activeCodePage [^>]*>UTF-8</activeCodePage>")
 
     def test_the_readmes_sample_command_works_in_folders_named_in_other_scripts(self):
         native_output, native_files = self.native_sample_outputs()

@@ -23,8 +23,8 @@ constexpr std::size_t MAX_CALL = std::size_t{1} << 30;
 // Pieces per writev call; POSIX guarantees at least this many (IOV_MAX).
 constexpr std::size_t PIECES_PER_CALL = 1024;
 
-int ErrnoOrIo() {
-    return errno != 0 ? errno : EIO;
+SystemError ErrnoOrIo() {
+    return ErrorFromNative(errno != 0 ? errno : EIO);
 }
 
 // Drops `done` bytes from the front of the pieces, as a partial write left
@@ -40,7 +40,7 @@ std::size_t SkipWritten(std::span<iovec> pieces, std::size_t done) {
     return first;
 }
 
-int WriteVector(int fd, std::span<iovec> pieces) {
+SystemError WriteVector(int fd, std::span<iovec> pieces) {
     while (!pieces.empty()) {
         const int count = static_cast<int>(std::min(pieces.size(), PIECES_PER_CALL));
         const ssize_t written = ::writev(fd, pieces.data(), count);
@@ -51,22 +51,22 @@ int WriteVector(int fd, std::span<iovec> pieces) {
         // A regular file that accepts nothing and reports no error: give up
         // rather than spin.
         if (written == 0)
-            return ENOSPC;
+            return ErrorOfKind(ErrorKind::NO_SPACE);
         pieces = pieces.subspan(SkipWritten(pieces, static_cast<std::size_t>(written)));
     }
-    return 0;
+    return {};
 }
 
 // Gives the file `fd` the owner and permission bits in `info`, as far as
 // the user may.
-int CopyAttributes(int fd, const struct stat& info) {
+SystemError CopyAttributes(int fd, const struct stat& info) {
     // Only root may give a file away; for anyone else a refusal leaves the
     // new file theirs, as the old one was. A user who may not keep the
     // owner may still keep the group.
     if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
         [[maybe_unused]] const int group_kept = ::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
     }
-    return ::fchmod(fd, info.st_mode & 07777) == 0 ? 0 : ErrnoOrIo();
+    return ::fchmod(fd, info.st_mode & 07777) == 0 ? SystemError{} : ErrnoOrIo();
 }
 
 }  // namespace
@@ -76,17 +76,17 @@ File::File(File&&) noexcept = default;
 File& File::operator=(File&&) noexcept = default;
 File::~File() = default;
 
-int File::OpenForRead(const std::string& path, std::optional<File>& file) {
+SystemError File::OpenForRead(const std::string& path, std::optional<File>& file) {
     // O_NONBLOCK: should the name have turned into a FIFO since it was
     // found, the open must not wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return ErrnoOrIo();
     file.emplace(File(std::make_unique<Handle>(Handle{common::UniqueFd(fd)})));
-    return 0;
+    return {};
 }
 
-int File::CreateOrTruncate(const std::string& path, std::optional<File>& file) {
+SystemError File::CreateOrTruncate(const std::string& path, std::optional<File>& file) {
     // O_NONBLOCK keeps a FIFO of that name with nobody reading it from
     // hanging the run (the open fails with ENXIO instead).
     common::UniqueFd fd(
@@ -97,11 +97,11 @@ int File::CreateOrTruncate(const std::string& path, std::optional<File>& file) {
     if (flags == -1 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) == -1)
         return ErrnoOrIo();
     file.emplace(File(std::make_unique<Handle>(Handle{std::move(fd)})));
-    return 0;
+    return {};
 }
 
-int File::CreateTemporaryBeside(const std::string& target, const std::string& tag,
-                                std::optional<File>& file, std::string& path) {
+SystemError File::CreateTemporaryBeside(const std::string& target, const std::string& tag,
+                                        std::optional<File>& file, std::string& path) {
     const std::size_t slash = target.find_last_of('/');
     std::string name = target.substr(0, slash + 1);
     name += '.';
@@ -118,7 +118,7 @@ int File::CreateTemporaryBeside(const std::string& target, const std::string& ta
         return ErrnoOrIo();
     path = pattern.data();
     file.emplace(File(std::make_unique<Handle>(Handle{common::UniqueFd(fd)})));
-    return 0;
+    return {};
 }
 
 bool File::IsOrdinary() const {
@@ -174,12 +174,12 @@ ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> destinatio
     return result;
 }
 
-int File::Write(std::span<const std::uint8_t> bytes) {
+SystemError File::Write(std::span<const std::uint8_t> bytes) {
     const std::span<const std::uint8_t> pieces[] = {bytes};
     return WriteGathered(pieces);
 }
 
-int File::WriteGathered(std::span<const std::span<const std::uint8_t>> pieces) {
+SystemError File::WriteGathered(std::span<const std::span<const std::uint8_t>> pieces) {
     std::vector<iovec> vector;
     vector.reserve(std::min(pieces.size(), PIECES_PER_CALL));
     for (const std::span<const std::uint8_t> piece : pieces) {
@@ -188,7 +188,7 @@ int File::WriteGathered(std::span<const std::span<const std::uint8_t>> pieces) {
             vector.push_back(iovec{const_cast<std::uint8_t*>(piece.data() + at),
                                    std::min(MAX_CALL, piece.size() - at)});
             if (vector.size() == PIECES_PER_CALL) {
-                if (const int error = WriteVector(handle_->fd.Get(), vector))
+                if (const SystemError error = WriteVector(handle_->fd.Get(), vector))
                     return error;
                 vector.clear();
             }
@@ -201,8 +201,8 @@ namespace {
 
 // The part of a copy the kernel could not make between the two files: the
 // bytes go through a buffer instead.
-int CopyThroughBuffer(int from, int to, std::uint64_t offset, std::uint64_t length,
-                      std::uint64_t& copied) {
+SystemError CopyThroughBuffer(int from, int to, std::uint64_t offset, std::uint64_t length,
+                              std::uint64_t& copied) {
     std::vector<std::uint8_t> buffer(
         static_cast<std::size_t>(std::min<std::uint64_t>(length - copied, std::uint64_t{1} << 20)));
     while (copied < length) {
@@ -214,14 +214,14 @@ int CopyThroughBuffer(int from, int to, std::uint64_t offset, std::uint64_t leng
         if (got < 0)
             return ErrnoOrIo();
         if (got == 0)
-            return 0;
+            return {};
         const std::span<const std::uint8_t> piece(buffer.data(), static_cast<std::size_t>(got));
         iovec vector{const_cast<std::uint8_t*>(piece.data()), piece.size()};
-        if (const int error = WriteVector(to, std::span(&vector, 1)))
+        if (const SystemError error = WriteVector(to, std::span(&vector, 1)))
             return error;
         copied += static_cast<std::uint64_t>(got);
     }
-    return 0;
+    return {};
 }
 
 // Errors that mean only that these two files cannot be copied in the kernel.
@@ -231,8 +231,8 @@ bool NoKernelCopy(int error) {
 
 }  // namespace
 
-int File::CopyFrom(const File& source, std::uint64_t offset, std::uint64_t length,
-                   std::uint64_t& copied) {
+SystemError File::CopyFrom(const File& source, std::uint64_t offset, std::uint64_t length,
+                           std::uint64_t& copied) {
     copied = 0;
     const int from = source.handle_->fd.Get();
     const int to = handle_->fd.Get();
@@ -248,10 +248,10 @@ int File::CopyFrom(const File& source, std::uint64_t offset, std::uint64_t lengt
         if (done < 0)
             return ErrnoOrIo();
         if (done == 0)
-            return 0;
+            return {};
         copied += static_cast<std::uint64_t>(done);
     }
-    return 0;
+    return {};
 }
 
 void File::StartWriteBack(std::uint64_t offset, std::uint64_t length) {
@@ -259,35 +259,35 @@ void File::StartWriteBack(std::uint64_t offset, std::uint64_t length) {
                       SYNC_FILE_RANGE_WRITE);
 }
 
-int File::Sync() {
-    return ::fsync(handle_->fd.Get()) == 0 ? 0 : ErrnoOrIo();
+SystemError File::Sync() {
+    return ::fsync(handle_->fd.Get()) == 0 ? SystemError{} : ErrnoOrIo();
 }
 
-int File::CopyAttributesFrom(const File& original) {
+SystemError File::CopyAttributesFrom(const File& original) {
     struct stat info {};
     if (::fstat(original.handle_->fd.Get(), &info) != 0)
         return ErrnoOrIo();
     return CopyAttributes(handle_->fd.Get(), info);
 }
 
-int File::SetDefaultPermissions() {
+SystemError File::SetDefaultPermissions() {
     // The umask can only be read by setting it; it is put back at once.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     const mode_t mode = static_cast<mode_t>(0666 & ~mask);
-    return ::fchmod(handle_->fd.Get(), mode) == 0 ? 0 : ErrnoOrIo();
+    return ::fchmod(handle_->fd.Get(), mode) == 0 ? SystemError{} : ErrnoOrIo();
 }
 
-int File::TryLock() {
+SystemError File::TryLock() {
     int result;
     do {
         result = ::flock(handle_->fd.Get(), LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    return result == 0 ? 0 : ErrnoOrIo();
+    return result == 0 ? SystemError{} : ErrnoOrIo();
 }
 
-int File::Close() {
-    return handle_ ? handle_->fd.Close() : 0;
+SystemError File::Close() {
+    return handle_ ? ErrorFromNative(handle_->fd.Close()) : SystemError{};
 }
 
 }  // namespace platform

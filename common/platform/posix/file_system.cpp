@@ -55,11 +55,11 @@ bool RemoveFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
-int ReplaceFile(const std::string& from, const std::string& to) {
+SystemError ReplaceFile(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
-        return errno;
+        return ErrorFromNative(errno);
     SyncFolderOf(to);
-    return 0;
+    return {};
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
@@ -70,13 +70,13 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
-std::optional<std::string> ResolveLinks(const std::string& path, int& error) {
+std::optional<std::string> ResolveLinks(const std::string& path, SystemError& error) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr) {
-        error = errno;
+        error = ErrorFromNative(errno);
         return std::nullopt;
     }
-    error = 0;
+    error = {};
     return std::string(resolved);
 }
 

@@ -20,8 +20,8 @@ constexpr int TEMPORARY_TRIES = 100;
 constexpr std::string_view NAME_LETTERS =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-int ErrnoOrIo() {
-    return errno != 0 ? errno : EIO;
+SystemError ErrnoOrIo() {
+    return ErrorFromNative(errno != 0 ? errno : EIO);
 }
 
 // "." + target + tag + six random letters, the target's name shortened when
@@ -57,15 +57,15 @@ Folder::Folder(Folder&&) noexcept = default;
 Folder& Folder::operator=(Folder&&) noexcept = default;
 Folder::~Folder() = default;
 
-int Folder::Open(const std::string& path, std::optional<Folder>& folder) {
+SystemError Folder::Open(const std::string& path, std::optional<Folder>& folder) {
     const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return ErrnoOrIo();
     folder.emplace(Folder(std::make_unique<Handle>(Handle{common::UniqueFd(fd)})));
-    return 0;
+    return {};
 }
 
-int Folder::OpenForRead(const std::string& name, std::optional<File>& file) const {
+SystemError Folder::OpenForRead(const std::string& name, std::optional<File>& file) const {
     // O_NONBLOCK: should the name have turned into a FIFO since it was
     // found, the open must not wait for a writer.
     const int fd = OpenKeepingAccessTime(handle_->fd.Get(), name,
@@ -73,22 +73,22 @@ int Folder::OpenForRead(const std::string& name, std::optional<File>& file) cons
     if (fd < 0)
         return ErrnoOrIo();
     file.emplace(File(std::make_unique<File::Handle>(File::Handle{common::UniqueFd(fd)})));
-    return 0;
+    return {};
 }
 
-int Folder::CreateTemporary(const std::string& target, const std::string& tag,
-                            std::optional<File>& file, std::string& name) const {
+SystemError Folder::CreateTemporary(const std::string& target, const std::string& tag,
+                                    std::optional<File>& file, std::string& name) const {
     std::random_device seed;
     std::mt19937_64 random((std::uint64_t{seed()} << 32) ^ seed() ^ std::uint64_t(::getpid()));
-    int error = EEXIST;
-    for (int attempt = 0; attempt < TEMPORARY_TRIES && error == EEXIST; ++attempt) {
+    SystemError error = ErrorFromNative(EEXIST);
+    for (int attempt = 0; attempt < TEMPORARY_TRIES && error.Native() == EEXIST; ++attempt) {
         const std::string candidate = TemporaryName(target, tag, random);
         const int fd = ::openat(handle_->fd.Get(), candidate.c_str(),
                                 O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {
             name = candidate;
             file.emplace(File(std::make_unique<File::Handle>(File::Handle{common::UniqueFd(fd)})));
-            return 0;
+            return {};
         }
         error = ErrnoOrIo();
     }
@@ -103,13 +103,13 @@ std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
-int Folder::Replace(const std::string& from, const std::string& to) const {
+SystemError Folder::Replace(const std::string& from, const std::string& to) const {
     if (::renameat(handle_->fd.Get(), from.c_str(), handle_->fd.Get(), to.c_str()) != 0)
         return ErrnoOrIo();
     // The new name is already in place, so a failed sync changes nothing
     // that could be undone and is not reported.
     ::fsync(handle_->fd.Get());
-    return 0;
+    return {};
 }
 
 bool Folder::Remove(const std::string& name) const {

@@ -52,11 +52,11 @@ ReadOnlyMapping::ReadOnlyMapping(Key, const std::uint8_t* base, std::size_t leng
     : base_(base), length_(length), storage_(std::move(storage)) {}
 
 std::unique_ptr<ReadOnlyMapping> ReadOnlyMapping::Map(const File& file, std::uint64_t length,
-                                                      int& error) {
-    error = 0;
+                                                      SystemError& error) {
+    error = {};
     const int fd = file.Native().fd.Get();
     if (g_end != 0) {
-        error = EBUSY;
+        error = ErrorOfKind(ErrorKind::IN_USE);
         return nullptr;
     }
     const auto size = static_cast<std::size_t>(length);
@@ -66,7 +66,7 @@ std::unique_ptr<ReadOnlyMapping> ReadOnlyMapping::Map(const File& file, std::uin
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
     void* base = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (base == MAP_FAILED) {
-        error = errno;
+        error = ErrorFromNative(errno);
         return nullptr;
     }
     g_page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -74,7 +74,7 @@ std::unique_ptr<ReadOnlyMapping> ReadOnlyMapping::Map(const File& file, std::uin
     g_end = g_begin + size;
     g_lost = 0;
     if (!InstallHandler()) {
-        error = errno;
+        error = ErrorFromNative(errno);
         ::munmap(base, size);
         g_begin = g_end = 0;
         return nullptr;

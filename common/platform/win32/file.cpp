@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
 #include "common/platform/win32/file_handle.h"
@@ -28,7 +27,7 @@ BY_HANDLE_FILE_INFORMATION InformationOf(HANDLE handle, bool& ok) {
 
 // Gives the file the attributes of `attributes` that a replacement keeps.
 // The ACL is the one the folder gives new files; it is not copied.
-int SetKeptAttributes(HANDLE file, DWORD attributes) {
+SystemError SetKeptAttributes(HANDLE file, DWORD attributes) {
     FILE_BASIC_INFO basic{};
     // Times of 0 leave the new file's own; attributes of 0 would too, so an
     // ordinary file is marked NORMAL.
@@ -36,16 +35,16 @@ int SetKeptAttributes(HANDLE file, DWORD attributes) {
     basic.FileAttributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
     if (!SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic))
         return LastError();
-    return 0;
+    return {};
 }
 
 }  // namespace
 
-int File::Handle::Close() {
+SystemError File::Handle::Close() {
     if (handle == INVALID_HANDLE_VALUE)
-        return 0;
+        return {};
     const BOOL closed = CloseHandle(std::exchange(handle, INVALID_HANDLE_VALUE));
-    return closed ? 0 : LastError();
+    return closed ? SystemError{} : LastError();
 }
 
 File::File(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
@@ -53,7 +52,7 @@ File::File(File&&) noexcept = default;
 File& File::operator=(File&&) noexcept = default;
 File::~File() = default;
 
-int File::OpenForRead(const std::string& path, std::optional<File>& file) {
+SystemError File::OpenForRead(const std::string& path, std::optional<File>& file) {
     // Others may read the file while we do, but not change, rename or
     // delete it: a file another program is writing is refused at once.
     const HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
@@ -61,30 +60,30 @@ int File::OpenForRead(const std::string& path, std::optional<File>& file) {
     if (handle == INVALID_HANDLE_VALUE)
         return LastError();
     file.emplace(File(std::make_unique<Handle>(handle)));
-    return 0;
+    return {};
 }
 
-int File::CreateOrTruncate(const std::string& path, std::optional<File>& file) {
+SystemError File::CreateOrTruncate(const std::string& path, std::optional<File>& file) {
     const HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                       nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return LastError();
     file.emplace(File(std::make_unique<Handle>(handle)));
-    return 0;
+    return {};
 }
 
-int File::CreateTemporaryBeside(const std::string& target, const std::string& tag,
-                                std::optional<File>& file, std::string& path) {
+SystemError File::CreateTemporaryBeside(const std::string& target, const std::string& tag,
+                                        std::optional<File>& file, std::string& path) {
     const std::string folder_name = FolderOf(target);
     std::optional<Folder> folder;
-    if (const int error = Folder::Open(folder_name, folder))
+    if (const SystemError error = Folder::Open(folder_name, folder))
         return error;
     std::string name;
-    if (const int error =
+    if (const SystemError error =
             folder->CreateTemporary(target.substr(folder_name.size()), tag, file, name))
         return error;
     path = folder_name + name;
-    return 0;
+    return {};
 }
 
 bool File::IsOrdinary() const {
@@ -98,7 +97,7 @@ bool File::IsOrdinary() const {
 std::uint64_t File::Length() const {
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(handle_->handle, &size))
-        return 0;
+        return {};
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
@@ -150,7 +149,7 @@ ReadResult File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> destinatio
     return result;
 }
 
-int File::Write(std::span<const std::uint8_t> bytes) {
+SystemError File::Write(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         const auto want = static_cast<DWORD>(std::min(bytes.size(), MAX_CALL));
         DWORD written = 0;
@@ -159,21 +158,21 @@ int File::Write(std::span<const std::uint8_t> bytes) {
         // A file that takes nothing and reports no error: give up rather
         // than spin.
         if (written == 0)
-            return WIN32_ERROR_BASE + ERROR_DISK_FULL;
+            return ErrorFromNative(ERROR_DISK_FULL);
         bytes = bytes.subspan(written);
     }
-    return 0;
+    return {};
 }
 
-int File::WriteGathered(std::span<const std::span<const std::uint8_t>> pieces) {
+SystemError File::WriteGathered(std::span<const std::span<const std::uint8_t>> pieces) {
     for (const std::span<const std::uint8_t> piece : pieces)
-        if (const int error = Write(piece))
+        if (const SystemError error = Write(piece))
             return error;
-    return 0;
+    return {};
 }
 
-int File::CopyFrom(const File& source, std::uint64_t offset, std::uint64_t length,
-                   std::uint64_t& copied) {
+SystemError File::CopyFrom(const File& source, std::uint64_t offset, std::uint64_t length,
+                           std::uint64_t& copied) {
     // Windows copies between open files only as whole files, so the bytes
     // go through a buffer of this process.
     constexpr std::size_t BUFFER = 1 << 20;
@@ -185,26 +184,26 @@ int File::CopyFrom(const File& source, std::uint64_t offset, std::uint64_t lengt
             static_cast<std::size_t>(std::min<std::uint64_t>(length - copied, BUFFER));
         const ReadResult read = source.ReadAt(offset + copied, std::span(buffer).first(want));
         if (read.Bytes > 0)
-            if (const int error = Write(std::span(buffer).first(read.Bytes)))
+            if (const SystemError error = Write(std::span(buffer).first(read.Bytes)))
                 return error;
         copied += read.Bytes;
-        if (read.Error != 0)
+        if (read.Error)
             return read.Error;
         if (read.Bytes < want)
-            return 0;  // the source ended first
+            return {};  // the source ended first
     }
-    return 0;
+    return {};
 }
 
 void File::StartWriteBack(std::uint64_t, std::uint64_t) {
     // Windows writes back on its own; FlushFileBuffers waits for the rest.
 }
 
-int File::Sync() {
-    return FlushFileBuffers(handle_->handle) ? 0 : LastError();
+SystemError File::Sync() {
+    return FlushFileBuffers(handle_->handle) ? SystemError{} : LastError();
 }
 
-int File::CopyAttributesFrom(const File& original) {
+SystemError File::CopyAttributesFrom(const File& original) {
     bool ok = false;
     const BY_HANDLE_FILE_INFORMATION info = InformationOf(original.handle_->handle, ok);
     if (!ok)
@@ -212,24 +211,24 @@ int File::CopyAttributesFrom(const File& original) {
     return SetKeptAttributes(handle_->handle, info.dwFileAttributes);
 }
 
-int File::SetDefaultPermissions() {
+SystemError File::SetDefaultPermissions() {
     // A new file already has the permissions (the ACL) its folder gives new
-    // files, and CreateFileW made it an ordinary one.
-    return 0;
+    // files; what remains is to show it, as the temporary was hidden.
+    return SetKeptAttributes(handle_->handle, 0);
 }
 
-int File::TryLock() {
+SystemError File::TryLock() {
     // A lock on Windows also keeps other programs from reading the locked
     // bytes, not only from locking them.
     OVERLAPPED whole{};
     if (!LockFileEx(handle_->handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
                     MAXDWORD, MAXDWORD, &whole))
         return LastError();
-    return 0;
+    return {};
 }
 
-int File::Close() {
-    return handle_ ? handle_->Close() : 0;
+SystemError File::Close() {
+    return handle_ ? handle_->Close() : SystemError{};
 }
 
 }  // namespace platform

@@ -18,8 +18,8 @@ struct File::Handle {
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
 
-    // 0, or the failure of the close; later calls do nothing.
-    int Close();
+    // No failure, or the failure of the close; later calls do nothing.
+    SystemError Close();
 
     HANDLE handle;
 };

@@ -79,14 +79,14 @@ bool RemoveFile(const std::string& path) {
     return DeleteFileW(SystemPath(path).c_str()) != 0;
 }
 
-int ReplaceFile(const std::string& from, const std::string& to) {
+SystemError ReplaceFile(const std::string& from, const std::string& to) {
     // Not ReplaceFileW: when it fails half-way it can leave neither file
     // under the target's name. WRITE_THROUGH returns only once the move is
     // on the disk.
     if (!MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return LastError();
-    return 0;
+    return {};
 }
 
 namespace {
@@ -121,7 +121,7 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
                         std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
 }
 
-std::optional<std::string> ResolveLinks(const std::string& path, int& error) {
+std::optional<std::string> ResolveLinks(const std::string& path, SystemError& error) {
     const UniqueHandle handle = OpenToInspect(path);
     if (!handle) {
         error = LastError();
@@ -135,7 +135,7 @@ std::optional<std::string> ResolveLinks(const std::string& path, int& error) {
         error = LastError();
         return std::nullopt;
     }
-    error = 0;
+    error = {};
     // With "/" separators, as the layers above split names.
     std::string resolved = Utf8FromWide(WithoutLongPrefix(full));
     for (char& c : resolved)

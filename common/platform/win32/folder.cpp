@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cerrno>
 #include <random>
 #include <string_view>
 
@@ -64,7 +63,7 @@ Folder::Folder(Folder&&) noexcept = default;
 Folder& Folder::operator=(Folder&&) noexcept = default;
 Folder::~Folder() = default;
 
-int Folder::Open(const std::string& path, std::optional<Folder>& folder) {
+SystemError Folder::Open(const std::string& path, std::optional<Folder>& folder) {
     // Others may look in the folder and change its files, but not rename or
     // remove the folder itself while it is held.
     const HANDLE handle = CreateFileW(SystemPath(path.empty() ? "." : path).c_str(),
@@ -76,10 +75,10 @@ int Folder::Open(const std::string& path, std::optional<Folder>& folder) {
     if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\')
         prefix += '/';
     folder.emplace(Folder(std::make_unique<Handle>(handle, std::move(prefix))));
-    return 0;
+    return {};
 }
 
-int Folder::OpenForRead(const std::string& name, std::optional<File>& file) const {
+SystemError Folder::OpenForRead(const std::string& name, std::optional<File>& file) const {
     // Others may read the file while we do, but neither write, rename nor
     // delete it. Asking for leave to delete it as well makes the open fail
     // at once, with a sharing violation, when another program has it open
@@ -93,31 +92,33 @@ int Folder::OpenForRead(const std::string& name, std::optional<File>& file) cons
         return LastError();
     std::optional<File> opened(File(std::make_unique<File::Handle>(handle)));
     if (IsReparsePoint(handle))
-        return WIN32_ERROR_BASE + ERROR_CANT_ACCESS_FILE;  // a link, never followed
+        return ErrorFromNative(ERROR_CANT_ACCESS_FILE);  // a link, never followed
     file = std::move(opened);
-    return 0;
+    return {};
 }
 
-int Folder::CreateTemporary(const std::string& target, const std::string& tag,
-                            std::optional<File>& file, std::string& name) const {
+SystemError Folder::CreateTemporary(const std::string& target, const std::string& tag,
+                                    std::optional<File>& file, std::string& name) const {
     std::random_device seed;
     std::mt19937_64 random((std::uint64_t{seed()} << 32) ^ seed() ^
                            std::uint64_t{GetCurrentProcessId()});
     for (int attempt = 0; attempt < TEMPORARY_TRIES; ++attempt) {
         const std::string candidate = TemporaryName(target, tag, random);
         // CREATE_NEW fails when the name exists: the file is ours alone.
+        // Hidden, as the leading "." hides it on POSIX, until the
+        // attributes of the file it replaces are given to it.
         const HANDLE handle = CreateFileW(SystemPath(handle_->prefix + candidate).c_str(),
                                           GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+                                          FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             name = candidate;
             file.emplace(File(std::make_unique<File::Handle>(handle)));
-            return 0;
+            return {};
         }
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
             return LastError();
     }
-    return WIN32_ERROR_BASE + ERROR_FILE_EXISTS;
+    return ErrorFromNative(ERROR_FILE_EXISTS);
 }
 
 std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
@@ -135,7 +136,7 @@ std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
                         std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
 }
 
-int Folder::Replace(const std::string& from, const std::string& to) const {
+SystemError Folder::Replace(const std::string& from, const std::string& to) const {
     // Not ReplaceFileW: when it fails half-way it can leave neither file
     // under the target's name. WRITE_THROUGH returns only once the move is
     // on the disk. A target another program still has open is not replaced.
@@ -143,7 +144,7 @@ int Folder::Replace(const std::string& from, const std::string& to) const {
                      SystemPath(handle_->prefix + to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return LastError();
-    return 0;
+    return {};
 }
 
 bool Folder::Remove(const std::string& name) const {

@@ -1,8 +1,9 @@
 #include "common/platform/read_only_mapping.h"
 
-#include <cerrno>
 #include <new>
 #include <vector>
+
+#include "common/platform/win32/system_error.h"
 
 namespace platform {
 
@@ -18,19 +19,19 @@ ReadOnlyMapping::ReadOnlyMapping(Key, const std::uint8_t* base, std::size_t leng
     : base_(base), length_(length), storage_(std::move(storage)) {}
 
 std::unique_ptr<ReadOnlyMapping> ReadOnlyMapping::Map(const File& file, std::uint64_t length,
-                                                      int& error) {
-    error = 0;
+                                                      SystemError& error) {
+    error = {};
     auto storage = std::make_unique<Storage>();
     try {
         storage->bytes.resize(static_cast<std::size_t>(length));
     } catch (const std::bad_alloc&) {
-        error = ENOMEM;
+        error = ErrorOfKind(ErrorKind::NO_MEMORY);
         return nullptr;
     }
     const ReadResult read = file.ReadAt(0, storage->bytes);
-    if (read.Error != 0 || read.Bytes != storage->bytes.size()) {
+    if (read.Error || read.Bytes != storage->bytes.size()) {
         // A file shorter than it was when opened cannot be read as it was.
-        error = read.Error != 0 ? read.Error : EIO;
+        error = read.Error ? read.Error : ErrorFromNative(ERROR_HANDLE_EOF);
         return nullptr;
     }
     const std::uint8_t* base = storage->bytes.data();

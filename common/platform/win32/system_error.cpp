@@ -2,9 +2,6 @@
 
 #include "common/platform/win32/system_error.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "common/platform/win32/wide_text.h"
 
 namespace platform {
@@ -27,29 +24,58 @@ std::string Win32Text(DWORD code) {
     return text;
 }
 
+// Each code with its kind; the first code of a kind is the one the system
+// gives a failure of that kind found above it.
+struct KindOfCode {
+    DWORD Native;
+    ErrorKind Kind;
+};
+constexpr KindOfCode KINDS[] = {
+    {ERROR_NOT_ENOUGH_MEMORY, ErrorKind::NO_MEMORY},
+    {ERROR_OUTOFMEMORY, ErrorKind::NO_MEMORY},
+    {ERROR_FILE_NOT_FOUND, ErrorKind::NOT_FOUND},
+    {ERROR_PATH_NOT_FOUND, ErrorKind::NOT_FOUND},
+    {ERROR_ACCESS_DENIED, ErrorKind::ACCESS},
+    {ERROR_WRITE_PROTECT, ErrorKind::ACCESS},
+    {ERROR_LOCK_VIOLATION, ErrorKind::IN_USE},
+    {ERROR_SHARING_VIOLATION, ErrorKind::IN_USE},
+    {ERROR_USER_MAPPED_FILE, ErrorKind::IN_USE},
+    {ERROR_READ_FAULT, ErrorKind::LOST_PAGES},
+    {ERROR_DISK_FULL, ErrorKind::NO_SPACE},
+    {ERROR_HANDLE_DISK_FULL, ErrorKind::NO_SPACE},
+    {ERROR_FILE_TOO_LARGE, ErrorKind::TOO_LARGE},
+    {ERROR_TOO_MANY_OPEN_FILES, ErrorKind::NO_HANDLE},
+    {ERROR_DIRECTORY, ErrorKind::IS_FOLDER},
+    {ERROR_BROKEN_PIPE, ErrorKind::BROKEN_PIPE},
+    {ERROR_NO_DATA, ErrorKind::BROKEN_PIPE},
+    {ERROR_GEN_FAILURE, ErrorKind::OTHER},
+};
+
 }  // namespace
 
-int LastError() {
+SystemError LastError() {
     const DWORD code = GetLastError();
-    if (code == ERROR_NOT_ENOUGH_MEMORY || code == ERROR_OUTOFMEMORY)
-        return ENOMEM;
-    // A failure that left no code is still a failure.
-    return WIN32_ERROR_BASE + static_cast<int>(code == ERROR_SUCCESS ? ERROR_GEN_FAILURE : code);
+    return ErrorFromNative(static_cast<int>(code == ERROR_SUCCESS ? ERROR_GEN_FAILURE : code));
 }
 
-std::string ErrorText(int error) {
-    if (error >= WIN32_ERROR_BASE)
-        return Win32Text(static_cast<DWORD>(error - WIN32_ERROR_BASE));
-    return std::strerror(error);
+SystemError ErrorFromNative(int native) {
+    if (native == 0)
+        return {};
+    for (const KindOfCode& entry : KINDS)
+        if (entry.Native == static_cast<DWORD>(native))
+            return {entry.Kind, native};
+    return {ErrorKind::OTHER, native};
 }
 
-bool IsOutOfHandles(int error) {
-    return error == WIN32_ERROR_BASE + ERROR_TOO_MANY_OPEN_FILES || error == EMFILE ||
-           error == ENFILE;
+SystemError ErrorOfKind(ErrorKind kind) {
+    for (const KindOfCode& entry : KINDS)
+        if (entry.Kind == kind)
+            return {kind, static_cast<int>(entry.Native)};
+    return {};
 }
 
-bool IsLockedByAnother(int error) {
-    return error == WIN32_ERROR_BASE + ERROR_LOCK_VIOLATION;
+std::string ErrorText(const SystemError& error) {
+    return Win32Text(static_cast<DWORD>(error.Native()));
 }
 
 }  // namespace platform

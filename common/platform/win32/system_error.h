@@ -1,15 +1,15 @@
 #pragma once
-// Win32 error codes in the seam's one int: moved above every errno value, so
-// that the portable errno names keep their meaning beside them.
+// Win32 error codes as the seam's failures: the native code of a failure on
+// Windows is always a Win32 code.
 
 #include <windows.h>
 
+#include "common/platform/system_error.h"
+
 namespace platform {
 
-inline constexpr int WIN32_ERROR_BASE = 0x10000;
-
-// The calling thread's last Win32 error as a seam code; running out of
-// memory is ENOMEM, as the layers above look for it.
-int LastError();
+// The calling thread's last Win32 error; a failure that left no code is
+// still a failure.
+SystemError LastError();
 
 }  // namespace platform

@@ -51,11 +51,17 @@ std::wstring SystemPath(const std::string& path) {
     for (wchar_t& c : wide)
         if (c == L'/')
             c = L'\\';
-    if (wide.size() < SHORT_PATH_LIMIT || wide.starts_with(L"\\\\?\\"))
+    if (wide.empty() || wide.starts_with(L"\\\\?\\"))
         return wide;
+    // A short relative name may still be long once the system joins it to
+    // the current folder, so the measure is the absolute name's.
     std::wstring full = AbsoluteName(wide);
+    if (full.empty() && wide.size() < SHORT_PATH_LIMIT)
+        return wide;
     if (full.empty())
         full = wide;
+    if (full.size() < SHORT_PATH_LIMIT)
+        return wide;
     if (full.starts_with(L"\\\\"))
         return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;

@@ -12,8 +12,9 @@ std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);
 
 // The name as the wide file calls take it: "/" turned into "\", and a name
-// too long for the classic 260-character limit made absolute with the
-// "\\?\" prefix, which lifts the limit.
+// too long for the classic 260-character limit (measured joined with the
+// current folder) made absolute with the "\\?\" prefix, which lifts the
+// limit.
 std::wstring SystemPath(const std::string& path);
 
 // The absolute form of a name, no links followed; empty when the system
