@@ -52,7 +52,7 @@ BaseShape ShapeOf(const std::string& name) {
     BaseShape shape;
     const std::string path = common::u_ResolveFileName(name);
     std::optional<platform::File> file;
-    if (path.empty() || platform::File::OpenForRead(path, file) != 0)
+    if (path.empty() || platform::File::OpenForRead(path, file))
         return shape;
     shape.FileBytes = file->Length();
     std::array<std::uint8_t, imaging::TGA_HEADER_SIZE> head{};
