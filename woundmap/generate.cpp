@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <variant>
 
 #include "common/choice_prompt.h"
 #include "common/exit_status.h"
@@ -107,13 +109,25 @@ SkinMaking LevelSkin(const SkinJob& job, const ArchiveOpening& archive,
     return s_MakeSkin(job, archive, BODY_PART_PREFIXES[p], level, base, std::move(spare));
 }
 
+// Says the problem of one output, unless it is the missing archive and that
+// has been said in this run already: the same line for each template would
+// tell nothing new.
+void SayOnce(const SkinProblem& problem, bool& archive_missing_said) {
+    if (std::holds_alternative<MissingArchive>(problem) &&
+        std::exchange(archive_missing_said, true))
+        return;
+    s_SayProblem(problem);
+}
+
 }  // namespace
 
 int s_GenerateSkins(const SkinJob& job) {
     const common::FileSizeSignalIgnored file_size_limit_is_an_error;
     SkinRun run{job, job.ReplaceFlags};
-    // Found and opened once; a problem with it is said for each template.
+    // Found and opened once; a problem with it is said for each template,
+    // but that it is missing only once.
     const ArchiveOpening archive = s_OpenResourceArchive();
+    bool archive_missing_said = false;
     std::optional<SkinsAhead> ahead;
     StartMakingAhead(job, archive, ahead);
     // The block of the last output written, reused for the next.
@@ -135,7 +149,7 @@ int s_GenerateSkins(const SkinJob& job) {
             SkinMaking skin =
                 LevelSkin(job, archive, ahead, p, level, base.Value(), spare, made_ahead);
             if (skin.IsError())
-                s_SayProblem(skin.Error());
+                SayOnce(skin.Error(), archive_missing_said);
             if (skin.IsError() ||
                 OfferOutput(run, part, level, skin.Value(), base.Value()) == Outcome::FAILED)
                 any_failed = true;

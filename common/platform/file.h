@@ -95,8 +95,12 @@ class File {
     // temporary file that is about to take an ordinary file's place.
     SystemError SetDefaultPermissions();
     // An exclusive lock that other cooperating processes see; fails at once
-    // when another holds one.
+    // with IN_USE when another holds one.
     SystemError TryLock();
+    // A lock that others may share but that keeps out the exclusive one,
+    // for a reader that writes nothing; fails at once when another holds
+    // the exclusive lock.
+    SystemError TryLockShared();
     // Closes now; no failure, or the failure of the close (some file systems report
     // a failed write only here). Later calls do nothing.
     SystemError Close();
