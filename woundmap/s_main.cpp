@@ -5,9 +5,9 @@
 #include "common/exit_status.h"
 #include "common/info_request.h"
 #include "common/tool_startup.h"
-#include "woundmap/skin_runs.h"
 #include "woundmap/messages.h"
 #include "woundmap/options.h"
+#include "woundmap/skin_runs.h"
 #include "woundmap/version.h"
 
 namespace woundmap {

@@ -80,7 +80,7 @@ bool s_WorthMakingAhead(const SkinJob& job) {
 }
 
 SkinsAhead::SkinsAhead(const SkinJob& job, const ArchiveOpening& archive)
-    : job_(job), archive_(archive) {
+    : job_(job), archive_(archive), replace_flags_(job.ReplaceFlags) {
     std::uint64_t largest = 0;
     for (std::size_t p = 0; p < PARTS; ++p) {
         const BaseShape shape = ShapeOf(BaseImageName(BODY_PART_PREFIXES[p], *job.SkinSuffix));
@@ -215,11 +215,17 @@ void SkinsAhead::MakeSkin(std::size_t p, int level) {
             if (bases_[p] && !bases_[p]->IsError())
                 skin = KeptAhead(s_MakeSkin(job_, archive_, BODY_PART_PREFIXES[p], level,
                                             bases_[p]->Value(), TakeBlock()));
+            if (skin && !skin->IsError())
+                s_WriteAhead(job_, replace_flags_, BODY_PART_PREFIXES[p], level, skin->Value());
         } catch (...) {
             skin.reset();
         }
-        // From now on only the file is held, until the run is done with it.
-        Hold(piece, skin && !skin->IsError() ? skin->Value().File.Capacity() : 0);
+        const bool holding_file = skin && !skin->IsError() && !skin->Value().WrittenAhead;
+        if (skin && !skin->IsError() && skin->Value().WrittenAhead)
+            KeepBlock(std::move(skin->Value().File));
+        // From now on only the file's bytes are held, until the run is done
+        // with them; none once they are written.
+        Hold(piece, holding_file ? skin->Value().File.Capacity() : 0);
     }
     Finish(piece);
 }
@@ -234,18 +240,25 @@ std::optional<SkinMaking> SkinsAhead::TakeSkin(std::size_t p, int level) {
     return std::move(skins_[p][LevelIndex(level)]);
 }
 
-void SkinsAhead::Done(std::size_t p, int level, imaging::FileBytes file) {
+void SkinsAhead::KeepBlock(imaging::FileBytes block) {
     const std::lock_guard lock(mutex_);
-    Piece& piece = pieces_[SkinPiece(p, level)];
-    held_ -= piece.Held;
-    piece.Held = 0;
     // Two blocks are enough for the outputs being made at once.
     constexpr std::size_t KEPT_BLOCKS = 2;
-    if (!stopped_ && blocks_.size() < KEPT_BLOCKS && file.Capacity() > 0) {
-        held_ += file.Capacity();
-        blocks_.push_back(std::move(file));
+    if (!stopped_ && blocks_.size() < KEPT_BLOCKS && block.Capacity() > 0) {
+        held_ += block.Capacity();
+        blocks_.push_back(std::move(block));
     }
     changed_.notify_all();
+}
+
+void SkinsAhead::Done(std::size_t p, int level, imaging::FileBytes file) {
+    {
+        const std::lock_guard lock(mutex_);
+        Piece& piece = pieces_[SkinPiece(p, level)];
+        held_ -= piece.Held;
+        piece.Held = 0;
+    }
+    KeepBlock(std::move(file));
 }
 
 void SkinsAhead::DonePart(std::size_t p) {

@@ -4,7 +4,8 @@
 // in the order it always has. The workers run the same steps as the run
 // (s_LoadBaseImage, s_MakeSkin) and keep what each hands back, problems
 // included, for the run to say in its turn; they print, ask and write
-// nothing.
+// nothing. An output whose name the run will not ask about is written
+// beside its name ahead, and the run only puts it in place.
 //
 // Memory: the work is taken in the run's order, each piece only once the
 // memory it may need fits a budget of six decoded bases and some room to
@@ -80,12 +81,15 @@ class SkinsAhead {
     void Finish(std::size_t piece);
     void WaitFor(std::size_t piece);
     imaging::FileBytes TakeBlock();
+    void KeepBlock(imaging::FileBytes block);
 
     void LoadBase(std::size_t part);
     void MakeSkin(std::size_t part, int level);
 
     const SkinJob& job_;
     const ArchiveOpening& archive_;
+    // The job's as the run starts; answers later on are the run's alone.
+    const int replace_flags_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
