@@ -62,7 +62,9 @@ ReplaceResult Failed(platform::SystemError error) {
 ReplaceResult p_ReplaceFile(HeldArchive& archive, const std::function<void(GatherWriter&)>& write) {
     TempFile temp(archive.Folder());
     if (const platform::SystemError error = temp.Create(archive.NameInFolder()))
-        return Failed(error);
+        return error == platform::ErrorKind::ACCESS
+                   ? ReplaceResult{ReplaceResult::Kind::FOLDER_NOT_WRITABLE, error}
+                   : Failed(error);
     if (const platform::SystemError error = WriteAndSync(temp, archive.File(), write))
         return Failed(error);
     // As late as can be: a newer archive saved meanwhile, a link re-pointed
