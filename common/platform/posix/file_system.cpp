@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "common/platform/posix/temporary_list.h"
 #include "common/platform/posix/unique_fd.h"
 
 namespace platform {
@@ -52,12 +53,15 @@ bool IsLink(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0;
+    const bool removed = ::unlink(path.c_str()) == 0;
+    UnlistTemporary(AT_FDCWD, path);
+    return removed;
 }
 
 SystemError ReplaceFile(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
         return ErrorFromNative(errno);
+    UnlistTemporary(AT_FDCWD, from);
     SyncFolderOf(to);
     return {};
 }

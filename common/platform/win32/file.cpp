@@ -227,6 +227,11 @@ SystemError File::TryLock() {
     return {};
 }
 
+void File::ReadyForReplace() {
+    // MoveFileExW replaces no file that is still open.
+    Close();
+}
+
 SystemError File::Close() {
     return handle_ ? handle_->Close() : SystemError{};
 }
