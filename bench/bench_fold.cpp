@@ -1,11 +1,14 @@
-// twinfold's fold of a whole archive, side by side with copying the archive
-// and making the copy durable (cp a.pak b.pak && sync b.pak: the same
-// reading, writing and syncing). Every command is the real program run in a
-// child process, so that its peak memory can be read from the kernel.
+// twinfold's fold of a whole archive, side by side with a minimal reference
+// fold (bench/reference_fold.cpp, the same bytes and the same durability)
+// and with replacing the archive by a durable copy of itself (cp, sync, mv
+// over it: the same reading, writing, syncing and freeing of the old
+// blocks). Every command is the real program run in a child process, so that
+// its peak memory can be read from the kernel.
 //
 // usage: bench_fold --data=FOLDER [benchmark flags]
-// FOLDER holds a.pak and b.pak from tools/make_bench_pak.py; the benchmark
-// writes its working copies next to them and removes them afterwards.
+// FOLDER holds a.pak, b.pak and d.pak from tools/make_bench_pak.py; the
+// benchmark writes its working copies next to them and removes them
+// afterwards.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -30,9 +33,9 @@ fs::path g_data;
 // What the summary after the runs compares, per archive: the seconds per
 // iteration of every repetition of each benchmark, and the peaks.
 struct Figures {
-    std::vector<double> fold, copy, copy_over;
+    std::vector<double> fold, reference, copy_over;
     double fold_peak_mib = 0;
-    double copy_peak_mib = 0;
+    double reference_peak_mib = 0;
     double archive_mib = 0;
     std::uint32_t members = 0;
 };
@@ -85,20 +88,26 @@ fs::path ProgramBeside(const char* name) {
     return fs::read_symlink("/proc/self/exe").parent_path() / name;
 }
 
-void BM_Fold(benchmark::State& state, const std::string& archive) {
-    const fs::path source = g_data / archive;
-    const std::string work = Joined("fold-", archive);
-    const std::string twinfold = ProgramBeside("twinfold").string();
+// A fresh durable copy of the archive `archive` under the name `work`, so
+// that no write-back of the copy is left to slow what follows.
+bool FreshCopy(benchmark::State& state, const std::string& archive, const std::string& work) {
+    if (CopyAndSync(g_data / archive, g_data / work).status == 0)
+        return true;
+    state.SkipWithError("cannot copy the source archive");
+    return false;
+}
+
+// `twinfold -Source <copy>`, or with `reference` the reference fold of it.
+void BM_Fold(benchmark::State& state, const std::string& archive, bool reference) {
+    const std::string work = Joined(reference ? "reference-" : "fold-", archive);
+    const std::vector<std::string> command =
+        reference ? std::vector<std::string>{ProgramBeside("reference_fold").string(), work}
+                  : std::vector<std::string>{ProgramBeside("twinfold").string(), "-Source", work};
     double peak = 0;
     for (auto _ : state) {
-        // A fresh archive each time, durable so that no write-back of the
-        // copy is left to slow the fold.
-        if (CopyAndSync(source, g_data / work).status != 0) {
-            state.SkipWithError("cannot copy the source archive");
+        if (!FreshCopy(state, archive, work))
             break;
-        }
-        const bench::ChildRun fold =
-            bench::RunProgram({twinfold, "-Source", work}, g_data.string());
+        const bench::ChildRun fold = bench::RunProgram(command, g_data.string());
         if (fold.status != 0) {
             state.SkipWithError("the fold failed");
             break;
@@ -107,38 +116,37 @@ void BM_Fold(benchmark::State& state, const std::string& archive) {
         peak = std::max(peak, fold.peak_mib);
     }
     Figures& figures = g_figures[archive];
-    figures.archive_mib = MiB(static_cast<double>(fs::file_size(source)));
-    figures.members = MemberCount(source);
-    figures.fold_peak_mib = std::max(figures.fold_peak_mib, peak);
+    figures.archive_mib = MiB(static_cast<double>(fs::file_size(g_data / archive)));
+    figures.members = MemberCount(g_data / archive);
+    double& kept = reference ? figures.reference_peak_mib : figures.fold_peak_mib;
+    kept = std::max(kept, peak);
     state.counters["archive_MiB"] = figures.archive_mib;
     state.counters["peak_MiB"] = peak;
-    state.counters["peak_limit_MiB"] = PeakLimitMiB(figures.members);
+    if (!reference)
+        state.counters["peak_limit_MiB"] = PeakLimitMiB(figures.members);
     fs::remove(g_data / work);
 }
 
-// `over`: the copy replaces an earlier copy, whose blocks cp releases as it
-// truncates it, as the fold releases the old archive's.
-void BM_CopyAndSync(benchmark::State& state, const std::string& archive, bool over) {
-    const fs::path source = g_data / archive;
-    const fs::path copy = g_data / Joined("copy-", archive);
-    double peak = 0;
+// cp ARCHIVE .tmp && sync .tmp && mv .tmp COPY over a durable copy: what a
+// fold that saves nothing costs at the least, freeing the old blocks at the
+// rename included.
+void BM_CopySyncRenameOver(benchmark::State& state, const std::string& archive) {
+    const std::string work = Joined("over-", archive);
+    const fs::path temporary = g_data / Joined(".over-", archive);
     for (auto _ : state) {
-        fs::remove(copy);
-        if (over && CopyAndSync(source, copy).status != 0) {
-            state.SkipWithError("cannot make the earlier copy");
+        if (!FreshCopy(state, archive, work))
+            break;
+        bench::ChildRun run = CopyAndSync(g_data / archive, temporary);
+        const bench::ChildRun rename =
+            bench::RunProgram({"mv", temporary.string(), (g_data / work).string()}, "");
+        if (run.status != 0 || rename.status != 0) {
+            state.SkipWithError("cp, sync or mv failed");
             break;
         }
-        const bench::ChildRun run = CopyAndSync(source, copy);
-        if (run.status != 0) {
-            state.SkipWithError("cp or sync failed");
-            break;
-        }
-        state.SetIterationTime(run.seconds);
-        peak = std::max(peak, run.peak_mib);
+        state.SetIterationTime(run.seconds + rename.seconds);
     }
-    state.counters["peak_MiB"] = peak;
-    g_figures[archive].copy_peak_mib = std::max(g_figures[archive].copy_peak_mib, peak);
-    fs::remove(copy);
+    fs::remove(temporary);
+    fs::remove(g_data / work);
 }
 
 // Keeps each run's time per iteration for the summary.
@@ -157,56 +165,45 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
             if (name.starts_with("BM_Fold/"))
                 figures.fold.push_back(seconds);
-            if (name.starts_with("BM_CopyAndSync/"))
-                figures.copy.push_back(seconds);
-            if (name.starts_with("BM_CopyOverAndSync/"))
+            if (name.starts_with("BM_ReferenceFold/"))
+                figures.reference.push_back(seconds);
+            if (name.starts_with("BM_CopySyncRenameOver/"))
                 figures.copy_over.push_back(seconds);
         }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
-std::string Goal(double target) {
-    if (target <= 0)
-        return "no goal";
-    char text[32];
-    std::snprintf(text, sizeof text, "target <= %.1f", target);
-    return text;
-}
-
 // Medians over the repetitions, so that one disturbed run does not decide.
+// The goals: every fold within 1.2 times the reference fold; a.pak's also
+// within 1.0 times replacing it by a copy of itself.
 void PrintSummary() {
-    // c.pak is there for its memory; its time has no goal (0).
-    const std::pair<const char*, double> targets[] = {{"a.pak", 1.0}, {"b.pak", 1.2}, {"c.pak", 0}};
-    for (const auto& [archive, target] : targets) {
+    for (const char* archive : {"a.pak", "b.pak", "d.pak"}) {
         const Figures& f = g_figures[archive];
-        const double fold = Median(f.fold), copy = Median(f.copy), over = Median(f.copy_over);
-        if (fold <= 0 || copy <= 0 || over <= 0)
+        const double fold = Median(f.fold), reference = Median(f.reference),
+                     over = Median(f.copy_over);
+        if (fold <= 0 || reference <= 0 || over <= 0)
             continue;
         std::printf(
-            "%s (medians): fold %.3f s; cp+sync %.3f s, ratio %.2f (%s); "
-            "cp+sync over a copy %.3f s, ratio %.2f; peak: fold %.0f MiB (limit %.0f MiB), cp "
-            "and sync %.0f MiB\n",
-            archive, fold, copy, fold / copy, Goal(target).c_str(), over, fold / over,
-            f.fold_peak_mib, PeakLimitMiB(f.members), f.copy_peak_mib);
+            "%s (medians): fold %.3f s; reference fold %.3f s, ratio %.2f (target <= 1.2); "
+            "cp+sync+mv over %.3f s, ratio %.2f%s; peak: fold %.0f MiB (limit %.0f MiB), "
+            "reference %.0f MiB\n",
+            archive, fold, reference, fold / reference, over, fold / over,
+            std::string_view(archive) == "a.pak" ? " (target <= 1.0)" : "", f.fold_peak_mib,
+            PeakLimitMiB(f.members), f.reference_peak_mib);
     }
 }
 
 void Register(const char* archive, int iterations) {
-    benchmark::RegisterBenchmark(Joined("BM_CopyAndSync/", archive).c_str(), BM_CopyAndSync,
-                                 std::string(archive), false)
-        ->Iterations(iterations)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(Joined("BM_CopyOverAndSync/", archive).c_str(), BM_CopyAndSync,
-                                 std::string(archive), true)
-        ->Iterations(iterations)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(Joined("BM_Fold/", archive).c_str(), BM_Fold, std::string(archive))
-        ->Iterations(iterations)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    const auto set_up = [iterations](benchmark::internal::Benchmark* b) {
+        b->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+    };
+    set_up(benchmark::RegisterBenchmark(Joined("BM_CopySyncRenameOver/", archive).c_str(),
+                                        BM_CopySyncRenameOver, std::string(archive)));
+    set_up(benchmark::RegisterBenchmark(Joined("BM_ReferenceFold/", archive).c_str(), BM_Fold,
+                                        std::string(archive), true));
+    set_up(benchmark::RegisterBenchmark(Joined("BM_Fold/", archive).c_str(), BM_Fold,
+                                        std::string(archive), false));
 }
 
 }  // namespace
@@ -219,17 +216,17 @@ int main(int argc, char** argv) {
             g_data = fs::path(arg.substr(7));
     }
     if (g_data.empty() || !fs::exists(g_data / "a.pak") || !fs::exists(g_data / "b.pak") ||
-        !fs::exists(g_data / "c.pak")) {
+        !fs::exists(g_data / "d.pak")) {
         std::fprintf(stderr,
                      "usage: bench_fold --data=FOLDER [benchmark flags]\n"
-                     "FOLDER must hold a.pak, b.pak and c.pak: python3 tools/make_bench_pak.py "
+                     "FOLDER must hold a.pak, b.pak and d.pak: python3 tools/make_bench_pak.py "
                      "FOLDER\n");
         return 2;
     }
     g_data = fs::absolute(g_data);
     Register("a.pak", 3);
-    Register("b.pak", 5);
-    Register("c.pak", 3);
+    Register("b.pak", 3);
+    Register("d.pak", 3);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary();

@@ -12,7 +12,7 @@ data=${BENCH_DATA:-build/bench-data}
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
-if [ ! -f "$data/a.pak" ] || [ ! -f "$data/b.pak" ] || [ ! -f "$data/c.pak" ]; then
+if [ ! -f "$data/a.pak" ] || [ ! -f "$data/b.pak" ] || [ ! -f "$data/d.pak" ]; then
   python3 tools/make_bench_pak.py "$data"
 fi
 
@@ -24,4 +24,4 @@ build/bench/bin/bench_woundmap "${flags[@]}" | tee -a "$log"
 build/bench/bin/bench_fold --data="$data" "${flags[@]}" | tee -a "$log"
 echo
 echo "Summary:"
-grep -E '^(256x256|2048x2048|[abc]\.pak) ' "$log"
+grep -E '^(256x256|2048x2048|[abd]\.pak) ' "$log"

@@ -45,6 +45,10 @@ class Console {
     virtual bool InputEnded() = 0;
     // Pushes buffered output to the device.
     virtual void Flush() {}
+    // While on, an output that is not a terminal (a pipe, a file) gets its
+    // lines in large writes instead of one write per line; turning it off
+    // sends what is gathered. A terminal gets each line at once regardless.
+    virtual void GatherLines(bool /*gather*/) {}
 };
 
 // The console every routine prints to. Defaults to the process's terminal.
@@ -78,6 +82,17 @@ void u_MoveCursor(int row, int column);
 std::string u_ReadKey();
 bool u_WaitKey();
 bool u_InputEnded();
+
+// Lines printed while it lives go out in large writes when output is not a
+// terminal (see Console::GatherLines); what is gathered is sent when it ends,
+// and before any key is read.
+class GatheredLines {
+  public:
+    GatheredLines() { u_GetConsole().GatherLines(true); }
+    ~GatheredLines() { u_GetConsole().GatherLines(false); }
+    GatheredLines(const GatheredLines&) = delete;
+    GatheredLines& operator=(const GatheredLines&) = delete;
+};
 
 // n blanks; empty for n <= 0.
 std::string u_Blanks(int n);

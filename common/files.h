@@ -5,6 +5,7 @@
 // files such as FIFOs and devices, which could block or misbehave when read.
 
 #include <string>
+#include <vector>
 
 namespace common {
 
@@ -24,5 +25,14 @@ bool u_IsWriteProtected(const std::string& name);
 // case still find "My Mod/Head_Red.TGA". Empty when there is no such file,
 // or when several entries match at some step.
 std::string u_ResolveFileName(const std::string& name);
+
+// What u_ResolveFileName finds, and why it found nothing.
+struct FileLookup {
+    std::string Path;  // the name to open; empty when there is none
+    // When several entries of one folder match a step of the name alike:
+    // each of them, with the folders before it, in byte order.
+    std::vector<std::string> Clashing;
+};
+FileLookup u_LookUpFile(const std::string& name);
 
 }  // namespace common

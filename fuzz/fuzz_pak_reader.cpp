@@ -111,6 +111,13 @@ std::string Line(std::string_view text) {
     return line;
 }
 
+// "'name': text", as the checks name the file they refuse.
+std::string Named(const std::string& name, std::string_view text) {
+    std::string named = "'" + name + "': ";
+    named += text;
+    return named;
+}
+
 void CheckWholeFile(const std::string& path, Bytes file) {
     common::ScreenConsole screen(0);
     const common::ScopedConsole scoped(screen);
@@ -118,7 +125,8 @@ void CheckWholeFile(const std::string& path, Bytes file) {
     const bool loaded = woundmap::s_LoadFileChunk(path, "", buffer);
     if (file.size() < HEADER) {
         Require(!loaded && IsSentinel(buffer), "a short file is refused, the buffer kept");
-        Require(screen.Transcript() == Line("File is empty!"), "the short file's message");
+        Require(screen.Transcript() == Line(Named(path, "File is empty!")),
+                "the short file's message, naming it");
         return;
     }
     Require(loaded && screen.Transcript().empty(), "a whole file loads silently");
@@ -133,7 +141,8 @@ void CheckLookup(const std::string& path, Bytes file, const std::optional<std::s
     const bool loaded = woundmap::s_LoadFileChunk(path, wanted, buffer);
     if (refusal) {
         Require(!loaded && IsSentinel(buffer), "a refused archive keeps the buffer");
-        Require(screen.Transcript() == Line(*refusal), "the failed check's message");
+        Require(screen.Transcript() == Line(Named(path, *refusal)),
+                "the failed check's message, naming the archive");
         return;
     }
     const auto match = std::find_if(entries.begin(), entries.end(),

@@ -30,29 +30,30 @@ void Fill(ByteBuffer& buffer, ByteBlock data, std::uint32_t size) {
     buffer.Data = std::move(data);
 }
 
-PakProblem LoadWholeFile(const std::string& file_name, const std::string& path,
-                         ByteBuffer& buffer) {
+// Problems name the file as it was found, which may differ from the name
+// asked for in letter case.
+PakProblem LoadWholeFile(const std::string& path, ByteBuffer& buffer) {
     std::optional<ReadOnlyFile> file;
     platform::SystemError error;
     const ReadOnlyFile::OpenStatus status = ReadOnlyFile::Open(path, file, error);
     if (status == ReadOnlyFile::OpenStatus::NO_HANDLE)
-        return {PakFault::NO_HANDLE, file_name};
+        return {PakFault::NO_HANDLE, path};
     // A file the system will not open is named with the system's reason;
     // one that has stopped being an ordinary file counts as 0 bytes long.
     if (status == ReadOnlyFile::OpenStatus::UNOPENABLE && error)
-        return {PakFault::READ_FAILED, file_name, error};
+        return {PakFault::READ_FAILED, path, error};
     const std::uint64_t length = file ? file->Length() : 0;
     if (length < MIN_PLAIN_FILE_LENGTH)
-        return {PakFault::FILE_EMPTY, file_name};
+        return {PakFault::FILE_EMPTY, path};
     if (length > std::numeric_limits<std::uint32_t>::max())
-        return {PakFault::FILE_TOO_LARGE, file_name};
+        return {PakFault::FILE_TOO_LARGE, path};
     ByteBlock data = AllocateZeroedBlock(static_cast<std::size_t>(length));
     if (!data)
-        return {PakFault::NO_MEMORY, file_name};
+        return {PakFault::NO_MEMORY, path};
     const ReadResult read =
         file->ReadAt(0, std::span(data.get(), static_cast<std::size_t>(length)));
     if (read.Error)
-        return {PakFault::READ_FAILED, file_name, read.Error};
+        return {PakFault::READ_FAILED, path, read.Error};
     Fill(buffer, std::move(data), static_cast<std::uint32_t>(length));
     return {};
 }
@@ -95,15 +96,18 @@ PakProblem LoadFileChunk(const std::string& file_name, const std::string& member
                          ByteBuffer& buffer, std::string* found) {
     // Both modes search for the file first, so that a missing archive and a
     // missing plain file read alike.
-    const std::string path = common::u_ResolveFileName(file_name);
+    common::FileLookup lookup = common::u_LookUpFile(file_name);
+    if (!lookup.Clashing.empty())
+        return {PakFault::NAME_CLASH, file_name, {}, std::move(lookup.Clashing)};
+    const std::string& path = lookup.Path;
     if (path.empty())
         return {PakFault::NOT_FOUND, file_name};
     if (member_name.empty()) {
         if (found)
             *found = path;
-        return LoadWholeFile(file_name, path, buffer);
+        return LoadWholeFile(path, buffer);
     }
-    return LoadFoundMember(file_name, path, member_name, buffer);
+    return LoadFoundMember(path, path, member_name, buffer);
 }
 
 }  // namespace pak

@@ -16,7 +16,8 @@ namespace pak {
 // is absent under its exact name is taken from the single entry of its folder
 // that matches in another letter case; the name is looked up once. Returns
 // no problem when the buffer was filled; otherwise the problem, with the
-// buffer left exactly as it was. Prints nothing.
+// buffer left exactly as it was, naming the file as it was found (or, when
+// it was not found, as it was asked for). Prints nothing.
 // `found`, when given, receives the name a plain file was opened by.
 PakProblem LoadFileChunk(const std::string& file_name, const std::string& member_name,
                          ByteBuffer& buffer, std::string* found = nullptr);

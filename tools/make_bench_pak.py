@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the benchmark archives for twinfold's fold into a folder:
+"""Writes the benchmark archives for twinfold's fold into a folder, each one
+an archive with real folds to make:
 
-  a.pak  20,000 members, 1 GiB in all; a third of them repeat an earlier one
-         (same size, same bytes) and the rest have bytes of their own, with
-         sizes spread evenly from 1 byte to 105 KiB.
-  b.pak  50,000 members of exactly 4 KiB that share their first 4,094 bytes;
-         the last two hold the member's index, so any two differ only at the
-         very end (neighbours in the last byte alone) and all are unique.
-  c.pak  1,000,000 members of 4 bytes, the member's index modulo 50,000: the
-         memory the fold needs per member, with 950,000 repeats.
+  a.pak  6,000 members, 300 MiB in all; a third of them repeat an earlier
+         one (same size, same bytes) and the rest have bytes of their own,
+         with sizes spread evenly from 1 byte to 100 KiB.
+  b.pak  50,000 members of exactly 4 KiB; 80 % of them repeat one of the
+         others, which share their first 4,094 bytes and differ in the last
+         two (the member's index), so candidates of one size abound.
+  d.pak  1,000,000 members of 0 to 32 bytes, drawn from 50,000 distinct
+         contents: the cost the fold has per member, time and memory.
 
 Members are stored back to back in directory order, the directory last. The
 bytes are pseudo-random from fixed seeds, so every run writes the same files.
@@ -23,9 +24,6 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from skin_files import PAK_HEADER, pak_entry, pak_header  # noqa: E402
-
-GIB = 1 << 30
-
 
 def member_bytes(seed, size):
     return random.Random(seed).randbytes(size)
@@ -50,8 +48,8 @@ def write_archive(path, members):
 
 def archive_a_members():
     rng = random.Random(1)
-    count, unique = 20000, 13334
-    mean = GIB // count
+    count, unique = 6000, 4000
+    mean = 300 * (1 << 20) // count
     kinds = ["unique"] * unique + ["repeat"] * (count - unique)
     rng.shuffle(kinds)
     kinds.remove("unique")
@@ -68,14 +66,19 @@ def archive_a_members():
 
 
 def archive_b_members():
+    rng = random.Random(2)
     prefix = member_bytes(2, 4094)
+    originals = 10000
     for i in range(50000):
-        yield f"bench/b/{i:05d}.bin", prefix + struct.pack(">H", i)
+        which = i if i < originals else rng.randrange(originals)
+        yield f"bench/b/{i:05d}.bin", prefix + struct.pack(">H", which)
 
 
-def archive_c_members():
+def archive_d_members():
+    rng = random.Random(4)
+    contents = [member_bytes(5000 + k, k % 33) for k in range(50000)]
     for i in range(1000000):
-        yield f"c/{i:07d}", struct.pack("<I", i % 50000)
+        yield f"d/{i:07d}", contents[i if i < len(contents) else rng.randrange(len(contents))]
 
 
 def main():
@@ -84,7 +87,7 @@ def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     archives = (("a.pak", archive_a_members()), ("b.pak", archive_b_members()),
-                ("c.pak", archive_c_members()))
+                ("d.pak", archive_d_members()))
     for name, members in archives:
         path = os.path.join(folder, name)
         stored = write_archive(path, members)

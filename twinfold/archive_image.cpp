@@ -56,7 +56,13 @@ void BuildChunkTable(ArchiveImage& image) {
 }  // namespace
 
 ArchiveProblem p_HoldArchive(const std::string& name, std::optional<HeldArchive>& archive) {
-    const std::string path = common::u_ResolveFileName(name);
+    common::FileLookup lookup = common::u_LookUpFile(name);
+    if (!lookup.Clashing.empty()) {
+        ArchiveProblem clash = PakProblem(pak::PakFault::NAME_CLASH, common::u_LowerAscii(name));
+        clash.Clashing = std::move(lookup.Clashing);
+        return clash;
+    }
+    const std::string& path = lookup.Path;
     if (path.empty())
         return PakProblem(pak::PakFault::NOT_FOUND, common::u_LowerAscii(name));
     platform::SystemError error;

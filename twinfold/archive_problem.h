@@ -3,6 +3,7 @@
 // read it print nothing: they hand this back, and the fold says it.
 
 #include <string>
+#include <vector>
 
 #include "common/platform/system_error.h"
 #include "pak/pak_problem.h"
@@ -23,8 +24,9 @@ struct ArchiveProblem {
     // for (lowered, as the front end shows the names it is given).
     std::string Name;
     pak::PakFault Fault = pak::PakFault::NONE;
-    platform::SystemError Error{};  // the system's failure of an open or read, else none
-    std::string Member;             // the display name of the member outside
+    platform::SystemError Error{};           // the system's failure of an open or read, else none
+    std::string Member;                      // the display name of the member outside
+    std::vector<std::string> Clashing = {};  // the entries of a NAME_CLASH, as found
 
     bool IsProblem() const { return What != Kind::NONE; }
 };

@@ -4,6 +4,7 @@
 
 #include "common/console.h"
 #include "common/platform/system_error.h"
+#include "pak/pak_problem_text.h"
 
 namespace twinfold {
 namespace {
@@ -43,38 +44,8 @@ void p_SayNoSource() {
 }
 
 void p_SayArchiveProblem(const pak::PakProblem& problem) {
-    using pak::PakFault;
-    switch (problem.What) {
-        case PakFault::NONE:
-            return;
-        case PakFault::NO_HANDLE:
-            return Say("No handle available");
-        case PakFault::NOT_FOUND:
-            return SayAbout("", problem.Name, " no found!");
-        case PakFault::TOO_SHORT:
-            return Say("PAK is NULL!");
-        case PakFault::BAD_SIGNATURE:
-            return Say("PAK invalid signature!");
-        case PakFault::BAD_DICT_LENGTH:
-            return Say("file dictionary is empty or corrupted!");
-        case PakFault::DICT_MISLOCATED:
-            return Say("file dictionary mislocated!");
-        case PakFault::TOO_LARGE:
-            return p_SayTooLarge(problem.Name);
-        case PakFault::NO_MEMORY:
-            return p_SayOutOfMemory(problem.Name);
-        case PakFault::READ_FAILED: {
-            std::string reason = ": ";
-            reason += platform::ErrorText(problem.Error);
-            return SayAbout("cannot read ", problem.Name, reason);
-        }
-        case PakFault::MEMBER_NOT_FOUND:
-        case PakFault::FILE_EMPTY:
-        case PakFault::FILE_TOO_LARGE:
-            // Met only when a plain file or one member is loaded, which
-            // twinfold never does.
-            return SayAbout("cannot read ", problem.Name, "");
-    }
+    if (problem.IsProblem())
+        Say(pak::PakProblemText(problem));
 }
 
 void p_SayReadProblem(const ArchiveProblem& problem) {
@@ -83,7 +54,8 @@ void p_SayReadProblem(const ArchiveProblem& problem) {
         case Kind::NONE:
             return;
         case Kind::PAK:
-            return p_SayArchiveProblem({problem.Fault, problem.Name, problem.Error});
+            return p_SayArchiveProblem(
+                {problem.Fault, problem.Name, problem.Error, problem.Clashing});
         case Kind::IN_USE:
             return p_SayInUse(problem.Name);
         case Kind::NO_MEMORY:
@@ -132,7 +104,7 @@ void p_SayChanged(const std::string& name) {
 }
 
 void p_SayTooLarge(const std::string& name) {
-    SayAbout("", name, " is too large (positions past 2 GiB are not supported)");
+    p_SayArchiveProblem({pak::PakFault::TOO_LARGE, name});
 }
 
 void p_SayOutOfMemory(const std::string& name) {

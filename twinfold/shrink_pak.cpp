@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/console.h"
 #include "common/exit_status.h"
 #include "common/files.h"
 #include "twinfold/archive_image.h"
@@ -16,6 +17,8 @@ namespace twinfold {
 namespace {
 
 void PrintReport(const std::vector<PakChunk>& chunks) {
+    // One line per member: off a terminal, thousands of lines in a few writes.
+    const common::GatheredLines gathered;
     for (std::uint32_t i = 0; i < chunks.size(); ++i)
         p_SayMember(i, pak::DisplayName(chunks[i].Name), chunks[i].IsUnique(i));
 }

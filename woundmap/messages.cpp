@@ -6,6 +6,7 @@
 #include "common/console.h"
 #include "common/platform/system_error.h"
 #include "imaging/tga_header.h"
+#include "pak/pak_problem_text.h"
 #include "woundmap/skin_names.h"
 
 namespace woundmap {
@@ -23,40 +24,6 @@ std::string Quoted(std::string_view before, const std::string& name, std::string
     line += '\'';
     line += after;
     return line;
-}
-
-std::string LoadProblemText(const pak::PakProblem& problem) {
-    using pak::PakFault;
-    switch (problem.What) {
-        case PakFault::NONE:
-            return "";
-        case PakFault::NO_HANDLE:
-            return "No handle available";
-        case PakFault::NOT_FOUND:
-            return Quoted("", problem.Name, " no found!");
-        case PakFault::TOO_SHORT:
-            return "PAK is NULL!";
-        case PakFault::BAD_SIGNATURE:
-            return "PAK invalid signature!";
-        case PakFault::BAD_DICT_LENGTH:
-            return "file dictionary is empty or corrupted!";
-        case PakFault::DICT_MISLOCATED:
-            return "file dictionary mislocated!";
-        case PakFault::TOO_LARGE:
-            return Quoted("", problem.Name,
-                          " is too large (positions past 2 GiB are not supported)");
-        case PakFault::MEMBER_NOT_FOUND:
-            return Quoted("unable to find ", problem.Name, "");
-        case PakFault::FILE_EMPTY:
-            return "File is empty!";
-        case PakFault::FILE_TOO_LARGE:
-            return Quoted("", problem.Name, " is too large (4 GiB or more)");
-        case PakFault::NO_MEMORY:
-            return Quoted("not enough memory for ", problem.Name, "");
-        case PakFault::READ_FAILED:
-            return Quoted("cannot read ", problem.Name, ": " + platform::ErrorText(problem.Error));
-    }
-    return "";
 }
 
 std::string DecodeProblemText(imaging::TgaFault fault) {
@@ -104,7 +71,7 @@ void s_SayLoadProblem(const pak::PakProblem& problem) {
     if (!problem.IsProblem())
         return;
     std::string line(LOAD_PREFIX);
-    line += LoadProblemText(problem);
+    line += pak::PakProblemText(problem);
     common::u_PrintLine(line);
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/files.h"
 #include "support/scratch_dir.h"
@@ -49,6 +50,34 @@ TEST(ResolveFileNameTest, WalksEveryFolderExactFirstThenTheOneCaseMatch) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(u_ResolveFileName(c.name), c.found);
     }
+}
+
+TEST(ResolveFileNameTest, EntriesThatMatchAlikeAreAllNamed) {
+    const test_support::ScratchDir scratch;
+    for (const char* folder : {"Mods", "MODS", "one"})
+        std::filesystem::create_directories(folder);
+    for (const char* file :
+         {"HEAD_X.tga", "Head_X.TGA", "head_X.tga", "one/A.pak", "one/a.PAK", "Mods/x.pak"})
+        test_support::WriteFile(file, "x");
+    struct Case {
+        std::string name;
+        std::vector<std::string> clashing;
+    };
+    const Case cases[] = {
+        {"head_x.tga", {"HEAD_X.tga", "Head_X.TGA", "head_X.tga"}},
+        {"one/a.pak", {"one/A.pak", "one/a.PAK"}},
+        // The folders clash before the file is looked for.
+        {"mods/x.pak", {"MODS", "Mods"}},
+        {"one/b.pak", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileLookup lookup = u_LookUpFile(c.name);
+        EXPECT_EQ(lookup.Path, "");
+        EXPECT_EQ(lookup.Clashing, c.clashing);
+    }
+    EXPECT_EQ(u_LookUpFile("Head_X.TGA").Path, "Head_X.TGA");
+    EXPECT_TRUE(u_LookUpFile("Head_X.TGA").Clashing.empty());
 }
 
 }  // namespace

@@ -82,6 +82,16 @@ class ArchiveSearchTest(SkinTestCase):
         self.assertEqual(status, 1, "no output was made")
         self.assertEqual(set(os.listdir(self.dir)) & set(OUTPUTS), set())
 
+    def test_a_damaged_archive_is_named_by_its_place(self):
+        for place in ("beside", "installed"):
+            with self.subTest(place=place):
+                self.put_archive(place, b"KCAP" + templates(place)[4:])
+                status, lines = self.run_program()
+                where = os.path.join(self.folders[place], "woundmap.pak")
+                self.assertEqual(lines, [f"s_LoadFileChunk: '{where}': PAK invalid signature!"] * 6)
+                self.assertEqual(status, 1, "no output was made")
+                os.remove(where)
+
     def test_no_archive_anywhere_names_the_place_that_goes_with_the_installation(self):
         installed = self.folders["installed"]
         beside = self.folders["beside"]

@@ -5,6 +5,7 @@ import os
 import re
 import shutil
 import stat
+import struct
 import subprocess
 import tempfile
 
@@ -164,6 +165,20 @@ class TwinfoldTest(harness.ScratchTestCase):
         self.assertEqual(self.folder("Games"), ["One.PAK", "Pak0.pak"])
         self.assertEqual(self.folder("games"), ["pak0.pak"])
 
+    def test_names_that_differ_only_in_case_are_both_named(self):
+        archive = make_pak([("a", b"same"), ("b", b"same")])
+        self.write("DATA.pak", archive)
+        self.write("Data.PAK", archive)
+        os.mkdir(self.path("MODS"))
+        os.mkdir(self.path("Mods"))
+        for given, names in [("data", (b"DATA.pak", b"Data.PAK")), ("mods/x", (b"MODS", b"Mods"))]:
+            with self.subTest(given=given):
+                line = (b"p_ShrinkPAK: '%s' and '%s' differ only in letter case: "
+                        b"none of them is used\n" % names)
+                self.assertEqual(self.twinfold("-Source", given), (1, line))
+        self.assertEqual(self.read("DATA.pak"), archive)
+        self.assertEqual(self.read("Data.PAK"), archive)
+
     def test_names_are_lowered_and_completed(self):
         cases = [("Data", "data.pak"), ("DATA.PAK", "data.pak"), ("x.pak.bak", "x.pak.bak.pak")]
         for given, looked_for in cases:
@@ -183,14 +198,18 @@ class TwinfoldTest(harness.ScratchTestCase):
         self.write("one.pak", make_pak([("only", b"data")]))
         self.write("bad.pak", b"KCAP" + bytes(8))
         self.write("short.pak", b"PACK")
+        self.write("Odd.PAK", b"PACK" + struct.pack("<II", 12, 100))
         for listing in ([], ["-List"]):
             with self.subTest(listing=listing):
                 self.assert_refused("one.pak", ["-Source", "one", *listing],
                                     b"Cannot shrink one.pak\n", status=0)
                 self.assert_refused("bad.pak", [*listing, "-Source", "bad"],
-                                    b"p_ShrinkPAK: PAK invalid signature!\n")
+                                    b"p_ShrinkPAK: 'bad.pak': PAK invalid signature!\n")
                 self.assert_refused("short.pak", ["-Source", "short", *listing],
-                                    b"p_ShrinkPAK: PAK is NULL!\n")
+                                    b"p_ShrinkPAK: 'short.pak': PAK is NULL!\n")
+                self.assert_refused("Odd.PAK", ["-Source", "odd", *listing],
+                                    b"p_ShrinkPAK: 'Odd.PAK': file dictionary is empty or "
+                                    b"corrupted!\n")
 
     def test_list_says_what_a_fold_does_and_writes_nothing(self):
         archive = sample_archive()
@@ -320,6 +339,29 @@ class TwinfoldTest(harness.ScratchTestCase):
         again, _ = fold_reference(folded)
         self.assertEqual(self.twinfold("-Source", "a"), (0, again))
         self.assertEqual(self.folder(), ["a.pak", "b.pak", "c.pak", "d.pak"])
+
+    def test_a_long_report_off_a_terminal_goes_out_in_large_writes(self):
+        if shutil.which("strace") is None:
+            self.skipTest("strace is not installed")
+        members = [(f"m{i:04d}", bytes([i % 7]) * 9) for i in range(3000)]
+        archive = make_pak(members)
+        self.write("many.pak", archive)
+        report, folded = fold_reference(archive)
+        trace = self.path("trace")
+        with open(self.path("out"), "wb") as out:
+            result = subprocess.run(["strace", "-qq", "-e", "trace=write,writev", "-o", trace,
+                                     harness.program("twinfold"), "-Source", "many"],
+                                    cwd=self.dir, stdin=subprocess.DEVNULL, stdout=out,
+                                    stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        printed = self.read("out")
+        self.assertTrue(printed.endswith(b"\n\n" + report), printed[-200:])
+        self.assertEqual(self.read("many.pak"), folded)
+        with open(trace) as f:
+            to_output = [line for line in f if re.match(r"write(v)?\(1,", line)]
+        # About 85 KB of lines: two writes of 64 KiB and the rest, then the
+        # summary; the banner and "Comparing" before them.
+        self.assertLessEqual(len(to_output), 12, "".join(to_output[:20]))
 
     def test_command_line_errors_touch_no_file(self):
         self.write("a.pak", sample_archive())

@@ -118,6 +118,13 @@ class WoundmapTest(SkinTestCase):
              wrote("head_redp1.tga", "head_redp2.tga")
              + ["s_LoadFileChunk: 'body_red.tga' no found!"]
              + wrote("legs_redp1.tga", "legs_redp2.tga")),
+            ("body image, named twice in different cases",
+             lambda: (os.rename(self.path("body_red.tga"), self.path("BODY_red.tga")),
+                      self.write("Body_Red.TGA", base_file("body_"))),
+             wrote("head_redp1.tga", "head_redp2.tga")
+             + ["s_LoadFileChunk: 'BODY_red.tga' and 'Body_Red.TGA' differ only in letter case: "
+                "none of them is used"]
+             + wrote("legs_redp1.tga", "legs_redp2.tga")),
             ("template", lambda: self.write_skin(skip=("models/actors/thug/legs_p1.tga",)),
              wrote("head_redp1.tga", "head_redp2.tga", "body_redp1.tga", "body_redp2.tga")
              + ["s_LoadFileChunk: unable to find 'models/actors/thug/legs_p1.tga'"]
@@ -274,6 +281,21 @@ class UnusableInputTest(SkinTestCase):
                  head_p1=(HUGE_MEMBER, 0x7F000000)))), {"address_space_mib": 512},
              ["s_DecodeTGA: 'models/actors/thug/head_p1.tga': Image data truncated"]
              + wrote("head_redp2.tga") + body + legs),
+            ("a base shorter than 12 bytes, found in another letter case",
+             lambda: (os.remove(self.path("legs_red.tga")), self.write("Legs_Red.TGA", b"tiny")),
+             {}, head + body + ["s_LoadFileChunk: 'Legs_Red.TGA': File is empty!"]),
+            ("an archive shorter than its header",
+             lambda: self.write("woundmap.pak", b"PACK"), {},
+             ["s_LoadFileChunk: 'woundmap.pak': PAK is NULL!"] * 6),
+            ("an archive with another signature",
+             lambda: self.write("woundmap.pak", b"KCAP" + archive()[4:]), {},
+             ["s_LoadFileChunk: 'woundmap.pak': PAK invalid signature!"] * 6),
+            ("an archive whose directory length is no multiple of 64",
+             lambda: self.write("woundmap.pak", b"PACK" + struct.pack("<II", 12, 100)), {},
+             ["s_LoadFileChunk: 'woundmap.pak': file dictionary is empty or corrupted!"] * 6),
+            ("an archive whose directory lies past its end",
+             lambda: self.write("woundmap.pak", b"PACK" + struct.pack("<II", 12, 64)), {},
+             ["s_LoadFileChunk: 'woundmap.pak': file dictionary mislocated!"] * 6),
             ("an unreadable base",
              lambda: os.chmod(self.path("body_red.tga"), 0), {"as_other_user": True},
              head + [unreadable.format("body_red.tga")] + legs),

@@ -97,7 +97,8 @@ TEST_F(PakReaderTest, NameInAnotherCaseFindsTheSingleMatchOnly) {
 
     WriteFile("DATA.pak", Header(12, 64) + Entry("b", 12, 0));
     EXPECT_FALSE(Load("data.pak"));
-    ExpectProblem(PakFault::NOT_FOUND, "data.pak");
+    ExpectProblem(PakFault::NAME_CLASH, "data.pak");
+    EXPECT_EQ(problem_.Clashing, (std::vector<std::string>{"DATA.pak", "Data.PAK"}));
 }
 
 TEST_F(PakReaderTest, ArchiveReachingPositionTwoGiBIsRefused) {

@@ -222,7 +222,7 @@ TEST_F(ShrinkPakTest, ListingRefusesWhatTheFoldRefuses) {
         SCOPED_TRACE(c.what);
         WriteFile("bad.pak", c.archive);
         EXPECT_EQ(p_ShrinkPAK("bad.pak", ShrinkMode::LIST), 1);
-        expected += "p_ShrinkPAK: ";
+        expected += "p_ShrinkPAK: 'bad.pak': ";
         expected += c.message;
         expected += '\n';
         EXPECT_EQ(Printed(), expected);
@@ -244,7 +244,7 @@ TEST_F(ShrinkPakTest, ArchivesThatFailTheChecksAreLeftAsTheyWere) {
         SCOPED_TRACE(c.what);
         WriteFile("bad.pak", c.archive);
         EXPECT_EQ(Shrink("bad.pak"), 1);
-        expected += "p_ShrinkPAK: ";
+        expected += "p_ShrinkPAK: 'bad.pak': ";
         expected += c.message;
         expected += '\n';
         EXPECT_EQ(Printed(), expected);

@@ -52,10 +52,15 @@ TEST_F(LoadFileChunkTest, WholeFileLoadsEveryByteWithoutLookingAtThem) {
 TEST_F(LoadFileChunkTest, PlainFileShorterThanTwelveBytesIsEmpty) {
     WriteFile("short.bin", "eleven byte");
     WriteFile("none.bin", "");
+    WriteFile("Legs_T.TGA", "tiny");
     EXPECT_FALSE(s_LoadFileChunk("short.bin", "", buffer_));
     EXPECT_FALSE(s_LoadFileChunk("none.bin", "", buffer_));
+    // Named as found, as the decoder's lines name it.
+    EXPECT_FALSE(s_LoadFileChunk("legs_t.tga", "", buffer_));
     EXPECT_EQ(screen_.Transcript(),
-              "s_LoadFileChunk: File is empty!\ns_LoadFileChunk: File is empty!\n");
+              "s_LoadFileChunk: 'short.bin': File is empty!\n"
+              "s_LoadFileChunk: 'none.bin': File is empty!\n"
+              "s_LoadFileChunk: 'Legs_T.TGA': File is empty!\n");
 }
 
 TEST_F(LoadFileChunkTest, MissingFileInEitherMode) {
@@ -74,10 +79,12 @@ TEST_F(LoadFileChunkTest, LowerCaseNamesFindFilesWithCapitals) {
     ASSERT_TRUE(s_LoadFileChunk("woundmap.pak", "models/x.tga", buffer_));
     EXPECT_EQ(Contents(buffer_), "member");
 
-    // Two candidates: neither is guessed, and the name is printed as given.
+    // Two candidates: neither is guessed, and both are named.
     WriteFile("HEAD_RED.tga", "other");
     EXPECT_FALSE(s_LoadFileChunk("head_red.tga", "", buffer_));
-    EXPECT_EQ(screen_.Transcript(), "s_LoadFileChunk: 'head_red.tga' no found!\n");
+    EXPECT_EQ(screen_.Transcript(),
+              "s_LoadFileChunk: 'HEAD_RED.tga' and 'Head_Red.TGA' differ only in letter case: "
+              "none of them is used\n");
 }
 
 TEST_F(LoadFileChunkTest, MemberIsFoundByItsLookupName) {
@@ -140,7 +147,7 @@ TEST_F(LoadFileChunkTest, ArchiveChecksUseTheLoadersPrefix) {
         SCOPED_TRACE(c.what);
         WriteFile("bad.pak", c.archive);
         EXPECT_FALSE(s_LoadFileChunk("bad.pak", "a", buffer_));
-        expected += "s_LoadFileChunk: ";
+        expected += "s_LoadFileChunk: 'bad.pak': ";
         expected += c.message;
         expected += '\n';
     }
@@ -208,7 +215,8 @@ TEST_F(LoadFileChunkTest, NoFileHandleLeftInEitherMode) {
         EXPECT_FALSE(s_LoadFileChunk("ok.pak", "", buffer_));
     }
     EXPECT_EQ(screen_.Transcript(),
-              "s_LoadFileChunk: No handle available\ns_LoadFileChunk: No handle available\n");
+              "s_LoadFileChunk: 'ok.pak': No handle available\n"
+              "s_LoadFileChunk: 'ok.pak': No handle available\n");
 }
 
 TEST_F(LoadFileChunkTest, MemberClaimingGigabytesTheFileDoesNotHoldCostsNoMemory) {

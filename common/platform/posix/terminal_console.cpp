@@ -16,6 +16,9 @@ namespace {
 
 constexpr char kResetAttributes[] = "\x1b[0m";
 
+// Gathered lines go out once this many bytes are waiting.
+constexpr std::size_t GATHERED_BYTES = 64 * 1024;
+
 // Waits for fd to take more output; false when it never will.
 bool AwaitWritable(int fd) {
     pollfd request{fd, POLLOUT, 0};
@@ -99,7 +102,14 @@ void TerminalConsole::LineEnd() {
     pending_ += '\n';
     cursor_.LineEnd();
     lowest_row_ = std::max(lowest_row_, cursor_.Row());
-    Flush();
+    if (output_is_terminal_ || !gather_lines_ || pending_.size() >= GATHERED_BYTES)
+        Flush();
+}
+
+void TerminalConsole::GatherLines(bool gather) {
+    gather_lines_ = gather;
+    if (!gather)
+        Flush();
 }
 
 void TerminalConsole::SendColumn(int column) {

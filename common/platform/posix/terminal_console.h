@@ -53,6 +53,7 @@ class TerminalConsole final : public Console {
     bool WaitKey() override;
     bool InputEnded() override;
     void Flush() override;
+    void GatherLines(bool gather) override;
 
     // How long the rest of an escape sequence may take to arrive before the
     // ESC that began it counts as a key of its own.
@@ -77,6 +78,7 @@ class TerminalConsole final : public Console {
     bool input_is_terminal_;
     bool colors_sent_ = false;
     std::string pending_;  // output gathered until the next flush
+    bool gather_lines_ = false;  // see GatherLines
 
     TextCursor cursor_;
     int lowest_row_ = 1;  // the lowest row written so far: the window's bottom

@@ -9,6 +9,9 @@
 namespace common {
 namespace {
 
+// Gathered lines go out once this many bytes are waiting.
+constexpr std::size_t GATHERED_BYTES = 64 * 1024;
+
 // Scan codes of the POSIX backend's table where the console's differ: the
 // PC BIOS gives F11 and F12 codes of their own, the keyboard 0x57 and 0x58.
 constexpr char SCAN_F11 = static_cast<char>(0x85);
@@ -96,7 +99,14 @@ void WindowsConsole::Write(std::string_view text) {
 void WindowsConsole::LineEnd() {
     pending_ += "\r\n";
     cursor_.LineEnd();
-    Flush();
+    if (output_is_console_ || !gather_lines_ || pending_.size() >= GATHERED_BYTES)
+        Flush();
+}
+
+void WindowsConsole::GatherLines(bool gather) {
+    gather_lines_ = gather;
+    if (!gather)
+        Flush();
 }
 
 void WindowsConsole::MoveToColumn(int column) {

@@ -47,6 +47,7 @@ class WindowsConsole final : public Console {
     bool WaitKey() override;
     bool InputEnded() override;
     void Flush() override;
+    void GatherLines(bool gather) override;
 
   private:
     bool ScreenInfo(CONSOLE_SCREEN_BUFFER_INFO& info);
@@ -60,6 +61,7 @@ class WindowsConsole final : public Console {
     bool output_is_console_;
     bool input_is_console_;
     std::string pending_;  // output gathered until the next flush
+    bool gather_lines_ = false;  // see GatherLines
 
     // Where output is not a console; lines never wrap there.
     TextCursor cursor_;
