@@ -32,9 +32,10 @@ demo: tools
 install: tools
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The README's picture, drawn from the demo's outputs (needs Pillow).
+# The README's picture: woundmap -Preview drawn from the demo's own files.
 picture: demo
-	/usr/bin/python3 tools/make_contact_sheet.py $(DEMO) doc/woundmap-sample.png
+	cd $(DEMO) && ../$(BUILD)/bin/woundmap -Suffix sample -Model thug -Preview -Replace </dev/null
+	cp $(DEMO)/sample_preview.png doc/woundmap-sample.png
 
 # The Debian package and the .tar.gz, in $(BUILD)/.
 package: tools

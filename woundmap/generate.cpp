@@ -27,10 +27,10 @@ struct BodyPart {
 };
 
 // The job and what the run has learnt on its way: the answer Always adds
-// REPLACE_ALWAYS to the replace flags for the rest of the run.
+// REPLACE_ALWAYS to the job's replace flags for the rest of the run.
 struct SkinRun {
     const SkinJob& Job;
-    int ReplaceFlags;
+    int& ReplaceFlags;
 };
 
 // KEPT: the user answered No, or the old output is write-protected; FAILED:

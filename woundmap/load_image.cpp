@@ -26,8 +26,9 @@ common::ErrorOr<imaging::ImageBuffer, SkinProblem> Decode(const std::string& nam
     return image;
 }
 
-// A plain image file, decoded.
-common::ErrorOr<imaging::ImageBuffer, SkinProblem> LoadImageFile(const std::string& name) {
+}  // namespace
+
+common::ErrorOr<imaging::ImageBuffer, SkinProblem> s_LoadImageFile(const std::string& name) {
     pak::ByteBuffer loaded;
     std::string shown = name;
     if (const pak::PakProblem problem = pak::LoadFileChunk(name, "", loaded, &shown);
@@ -35,8 +36,6 @@ common::ErrorOr<imaging::ImageBuffer, SkinProblem> LoadImageFile(const std::stri
         return SkinProblem(problem);
     return Decode(shown, loaded);
 }
-
-}  // namespace
 
 ArchiveOpening s_OpenResourceArchive() {
     const common::ErrorOr<ResourceArchive, MissingArchive> found = s_FindResourceArchive();
@@ -115,7 +114,7 @@ bool s_DecodeTGA(const std::string& name, pak::ByteBuffer& data, imaging::ImageB
 
 bool s_LoadImage(bool from_archive, const std::string& name, imaging::ImageBuffer& image) {
     common::ErrorOr<imaging::ImageBuffer, SkinProblem> got =
-        from_archive ? s_LoadTemplate(s_OpenResourceArchive(), name) : LoadImageFile(name);
+        from_archive ? s_LoadTemplate(s_OpenResourceArchive(), name) : s_LoadImageFile(name);
     if (got.IsError()) {
         s_SayProblem(got.Error());
         return false;

@@ -49,6 +49,10 @@ using BaseLoading = common::ErrorOr<BaseImage, SkinProblem>;
 // The base image of that file name (found in another letter case too).
 BaseLoading s_LoadBaseImage(const std::string& name);
 
+// The image of that file name, decoded (found in another letter case too),
+// whatever it is: the picture of -Preview reads base images and outputs so.
+common::ErrorOr<imaging::ImageBuffer, SkinProblem> s_LoadImageFile(const std::string& name);
+
 // The damage template of that member name, decoded; the archive's problem
 // when it could not be opened.
 common::ErrorOr<imaging::ImageBuffer, SkinProblem> s_LoadTemplate(const ArchiveOpening& archive,

@@ -124,6 +124,18 @@ void s_SayModelUnspecified() {
     common::u_PrintLine("Model unspecified");
 }
 
+void s_SayAllWithSuffix() {
+    common::u_PrintLine("-All and -Suffix cannot be given together");
+}
+
+void s_SayNoSkins() {
+    common::u_PrintLine("No skin found in the current folder");
+}
+
+void s_SaySkin(const std::string& suffix) {
+    common::u_PrintLine(Quoted("Skin ", suffix, ""));
+}
+
 void s_SaySizeMismatch(const std::string& template_name, ImageSize template_size,
                        const std::string& base_name, ImageSize base_size) {
     std::string line = Quoted("Template ", template_name, " is ");
@@ -148,6 +160,10 @@ void s_SayCannotScale(const std::string& template_name) {
 
 void s_SayWrote(const std::string& output_name) {
     common::u_PrintLine(Quoted("Wrote ", output_name, ""));
+}
+
+void s_SayCannotDraw(const std::string& picture_name) {
+    common::u_PrintLine(Quoted("Not enough memory to draw ", picture_name, ""));
 }
 
 void s_SayCannotWrite(const std::string& output_name, const platform::SystemError& error) {

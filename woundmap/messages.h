@@ -29,6 +29,12 @@ void s_SayNoResourceArchive(const MissingArchive& missing);
 
 void s_SaySuffixUnspecified();
 void s_SayModelUnspecified();
+// "-All" names every skin, so a suffix beside it is a command-line error.
+void s_SayAllWithSuffix();
+// "-All" found no file that makes a skin.
+void s_SayNoSkins();
+// Before the lines of each skin under "-All".
+void s_SaySkin(const std::string& suffix);
 
 struct ImageSize {
     std::uint32_t Width = 0;
@@ -42,6 +48,8 @@ void s_SaySizeMismatch(const std::string& template_name, ImageSize template_size
 void s_SayScaled(const std::string& template_name, ImageSize from, ImageSize to);
 void s_SayCannotScale(const std::string& template_name);
 void s_SayWrote(const std::string& output_name);
+// The picture of a skin could not be drawn for want of memory.
+void s_SayCannotDraw(const std::string& picture_name);
 // `error` is the system's failure of the write.
 void s_SayCannotWrite(const std::string& output_name, const platform::SystemError& error);
 

@@ -14,6 +14,8 @@ namespace {
 static_assert(common::REPLACE_ALWAYS == 4096);
 constexpr const char* REPLACE_FLAG_SPEC = "4096";
 constexpr const char* FIT_FLAG_SPEC = "1";
+constexpr const char* PREVIEW_FLAG_SPEC = "1";
+constexpr const char* ALL_FLAG_SPEC = "1";
 
 // The handlers' verdict on a value that cannot be used; the parser then
 // names the option and the run ends before any file is touched.
@@ -40,6 +42,7 @@ int StoreCleaned(std::span<const std::string> params, std::optional<std::string>
 }  // namespace
 
 int s_SetSuffix(SkinJob& job, std::span<const std::string> params) {
+    job.SuffixGiven = true;
     return StoreCleaned(params, job.SkinSuffix);
 }
 
@@ -58,6 +61,10 @@ void s_RegisterOptions(SkinJob& job) {
                         "Always replace existing files", false);
     common::u_AddOption("-Fit", &job.FitTemplates, FIT_FLAG_SPEC,
                         "Scale templates to the size of the base image", false);
+    common::u_AddOption("-Preview", &job.PreviewSheet, PREVIEW_FLAG_SPEC,
+                        "Also write <source>_preview.png, a picture of the skin", false);
+    common::u_AddOption("-All", &job.AllSkins, ALL_FLAG_SPEC,
+                        "Every skin in the current folder, in place of -Suffix", false);
 }
 
 }  // namespace woundmap

@@ -1,6 +1,7 @@
 #pragma once
-// woundmap's options: "-Suffix", "-Model", "-Replace" and "-Fit", each filling one
-// field of the run's SkinJob while the command line is parsed.
+// woundmap's options: "-Suffix", "-Model", "-Replace", "-Fit", "-Preview" and
+// "-All", each filling one field of the run's SkinJob while the command line
+// is parsed.
 
 #include <span>
 #include <string>
@@ -16,7 +17,7 @@ namespace woundmap {
 int s_SetSuffix(SkinJob& job, std::span<const std::string> params);
 int s_SetModel(SkinJob& job, std::span<const std::string> params);
 
-// Registers the four options in the option table, bound to `job`, which
+// Registers the six options in the option table, bound to `job`, which
 // must outlive the table's entries (until u_ClearOptions).
 void s_RegisterOptions(SkinJob& job);
 

@@ -5,7 +5,7 @@
 #include "common/exit_status.h"
 #include "common/info_request.h"
 #include "common/tool_startup.h"
-#include "woundmap/generate.h"
+#include "woundmap/skin_runs.h"
 #include "woundmap/messages.h"
 #include "woundmap/options.h"
 #include "woundmap/version.h"
@@ -14,7 +14,11 @@ namespace woundmap {
 namespace {
 
 bool HaveRequiredOptions(const SkinJob& job) {
-    if (!job.SkinSuffix) {
+    if (job.AllSkins && job.SuffixGiven) {
+        s_SayAllWithSuffix();
+        return false;
+    }
+    if (!job.AllSkins && !job.SkinSuffix) {
         s_SaySuffixUnspecified();
         return false;
     }
@@ -36,7 +40,7 @@ int s_Main(SkinJob& job) {
         return common::EXIT_PARSE_FAILED;
     if (!HaveRequiredOptions(job))
         return common::EXIT_PARSE_FAILED;
-    return s_GenerateSkins(job);
+    return job.AllSkins ? s_RunEverySkin(job) : s_RunSkin(job);
 }
 
 }  // namespace woundmap

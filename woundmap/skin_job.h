@@ -9,14 +9,24 @@
 namespace woundmap {
 
 struct SkinJob {
-    // None until "-Suffix" gives a value that is not all blanks.
+    // None until "-Suffix" gives a value that is not all blanks; under "-All"
+    // each skin's suffix in turn.
     std::optional<std::string> SkinSuffix;
+    // "-Suffix" was given, even with a value of blanks.
+    bool SuffixGiven = false;
     // None until "-Model" gives a value that is not all blanks.
     std::optional<std::string> ModelName;
-    // "-Replace" ORs in REPLACE_ALWAYS; so does the answer Always later on.
-    int ReplaceFlags = 0;
+    // "-Replace" ORs in REPLACE_ALWAYS; so does the answer Always later on,
+    // which then holds for every later file of the run, the outputs, the
+    // pictures and the skins after it. The answer comes while the job is
+    // otherwise only read, hence mutable.
+    mutable int ReplaceFlags = 0;
     // "-Fit" sets it: templates of another size are scaled to the base's.
     int FitTemplates = 0;
+    // "-Preview" sets it: after a skin's outputs, a picture of the skin.
+    int PreviewSheet = 0;
+    // "-All" sets it: every skin of the current folder in turn.
+    int AllSkins = 0;
 };
 
 }  // namespace woundmap

@@ -4,6 +4,7 @@ namespace woundmap {
 namespace {
 
 constexpr std::string_view kImageExtension = ".tga";
+constexpr std::string_view kPreviewEnding = "_preview.png";
 
 // A level is one decimal digit.
 char LevelDigit(int level) {
@@ -36,6 +37,12 @@ std::string OutputName(std::string_view prefix, std::string_view suffix, int lev
     name += 'p';
     name += LevelDigit(level);
     name += kImageExtension;
+    return name;
+}
+
+std::string PreviewName(std::string_view suffix) {
+    std::string name(suffix);
+    name += kPreviewEnding;
     return name;
 }
 

@@ -23,5 +23,7 @@ std::string BaseImageName(std::string_view prefix, std::string_view suffix);
 std::string TemplateName(std::string_view model, std::string_view prefix, int level);
 // "head_" + "red" + "p" + "1" + ".tga"
 std::string OutputName(std::string_view prefix, std::string_view suffix, int level);
+// "red" + "_preview.png": the picture of a skin and its damage.
+std::string PreviewName(std::string_view suffix);
 
 }  // namespace woundmap

@@ -32,7 +32,9 @@ WOUNDMAP_SYNTAX = (b"Syntax: WOUNDMAP.EXE [Commands]\n"
                    b"   -Suffix <source> Skin suffix (the part after the underscore)\n"
                    b"   -Model <model>   Model name (bitch|thug|runt)\n"
                    b"   -Replace         Always replace existing files\n"
-                   b"   -Fit             Scale templates to the size of the base image\n")
+                   b"   -Fit             Scale templates to the size of the base image\n"
+                   b"   -Preview         Also write <source>_preview.png, a picture of the skin\n"
+                   b"   -All             Every skin in the current folder, in place of -Suffix\n")
 TWINFOLD_SYNTAX = (b"Syntax: TWINFOLD.EXE [Commands]\n"
                    b"\n"
                    b"   -Source <source> Source PAK file\n"
@@ -145,7 +147,7 @@ class TerminalStartupTest(harness.ScratchTestCase):
 
     def test_syntax_screen_waits_for_a_key(self):
         process, master = self.start("woundmap")
-        out = self.read_until(master, process, marker=b"Scale templates to the size of the base image")
+        out = self.read_until(master, process, marker=b"Every skin in the current folder, in place of -Suffix")
         self.assertIn(b"Syntax: WOUNDMAP.EXE [Commands]", out)
         time.sleep(0.5)
         self.assertIsNone(process.poll(), "the screen must stay until a key is pressed")
@@ -154,7 +156,7 @@ class TerminalStartupTest(harness.ScratchTestCase):
 
     def test_help_shows_the_syntax_screen_without_waiting(self):
         for tool, last_line in (("woundmap",
-                                 b"   -Fit\x1b[21GScale templates to the size of the base image"),
+                                 b"   -All\x1b[21GEvery skin in the current folder, in place of -Suffix"),
                                 ("twinfold",
                                  b"   -List\x1b[21GShow what folding would do, write nothing")):
             with self.subTest(tool=tool):

@@ -86,7 +86,7 @@ class ConsoleTest(unittest.TestCase):
     def test_syntax_screen_is_drawn_in_the_console_colours(self):
         # The screen waits for a key once it is drawn.
         shown, status = self.run_in_console(
-            [b" "], args=(), waits_at=b"Scale templates to the size of the base image")
+            [b" "], args=(), waits_at=b"Every skin in the current folder, in place of -Suffix")
         self.assertEqual(status, 255, shown)
         self.assertIn(b"Syntax: WOUNDMAP.EXE [Commands]", shown)
         # Colour 15 (bright white) is xterm's 97, colour 8 (dark grey) its 90,

@@ -52,10 +52,10 @@ class WoundmapFrontEndTest : public ::testing::Test {
     common::ScopedConsole scoped_{screen_};
 };
 
-TEST_F(WoundmapFrontEndTest, RegistersFourOptionsInOrderBoundToTheJob) {
+TEST_F(WoundmapFrontEndTest, RegistersSixOptionsInOrderBoundToTheJob) {
     s_RegisterOptions(job_);
     const common::OptionTable& table = u_GetOptionTable();
-    ASSERT_EQ(table.size(), 4u);
+    ASSERT_EQ(table.size(), 6u);
 
     EXPECT_EQ(table[0].Name, "-Suffix");
     EXPECT_EQ(table[0].Abbreviation, "-S");
@@ -87,6 +87,20 @@ TEST_F(WoundmapFrontEndTest, RegistersFourOptionsInOrderBoundToTheJob) {
     EXPECT_EQ(table[3].Description, "Scale templates to the size of the base image");
     EXPECT_EQ(std::get<int*>(table[3].Target), &job_.FitTemplates);
 
+    EXPECT_EQ(table[4].Name, "-Preview");
+    EXPECT_EQ(table[4].Abbreviation, "-P");
+    EXPECT_TRUE(table[4].IsFlag());
+    EXPECT_NE(table[4].CountOrValue, 0);
+    EXPECT_EQ(table[4].Description, "Also write <source>_preview.png, a picture of the skin");
+    EXPECT_EQ(std::get<int*>(table[4].Target), &job_.PreviewSheet);
+
+    EXPECT_EQ(table[5].Name, "-All");
+    EXPECT_EQ(table[5].Abbreviation, "-A");
+    EXPECT_TRUE(table[5].IsFlag());
+    EXPECT_NE(table[5].CountOrValue, 0);
+    EXPECT_EQ(table[5].Description, "Every skin in the current folder, in place of -Suffix");
+    EXPECT_EQ(std::get<int*>(table[5].Target), &job_.AllSkins);
+
     for (const OptionEntry& entry : table)
         EXPECT_FALSE(entry.IsRepeatable()) << entry.Name;
 }
@@ -101,7 +115,9 @@ TEST_F(WoundmapFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
     EXPECT_EQ(wide.Line(9), "   -Model <model>   Model name (bitch|thug|runt)");
     EXPECT_EQ(wide.Line(10), "   -Replace         Always replace existing files");
     EXPECT_EQ(wide.Line(11), "   -Fit             Scale templates to the size of the base image");
-    EXPECT_EQ(wide.Line(12), "");
+    EXPECT_EQ(wide.Line(12), "   -Preview         Also write <source>_preview.png, a picture of the skin");
+    EXPECT_EQ(wide.Line(13), "   -All             Every skin in the current folder, in place of -Suffix");
+    EXPECT_EQ(wide.Line(14), "");
     const std::string& colored = wide.ColoredTranscript();
     EXPECT_NE(colored.find("{7}   {15}-{15}S{7}u{7}f{7}f{7}i{7}x{8} <source>{7}{15}Skin suffix"),
               std::string::npos);
@@ -110,6 +126,9 @@ TEST_F(WoundmapFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
     EXPECT_NE(colored.find("{7}   {15}-{15}R{7}e{7}p{7}l{7}a{7}c{7}e{7}{15}Always replace"),
               std::string::npos);
     EXPECT_NE(colored.find("{7}   {15}-{15}F{7}i{7}t{7}{15}Scale templates"), std::string::npos);
+    EXPECT_NE(colored.find("{7}   {15}-{15}P{7}r{7}e{7}v{7}i{7}e{7}w{7}{15}Also write"),
+              std::string::npos);
+    EXPECT_NE(colored.find("{7}   {15}-{15}A{7}l{7}l{7}{15}Every skin"), std::string::npos);
     EXPECT_EQ(wide.ColorAt(8, 21), 15);
     EXPECT_EQ(wide.ColorAt(10, 20), -1);  // passed over by the tab
     EXPECT_EQ(wide.ColorAt(11, 21), 15);
@@ -190,7 +209,13 @@ INSTANTIATE_TEST_SUITE_P(
         MainCase{{"-Su", "red"}, "Parameter unknown: \"-Su\"\n"},
         MainCase{{"thug"}, "Lonely argument: \"thug\"\n"},
         MainCase{{"-Suffix", "/../../x", "-Model", "thug"}, "-Suffix, value unknown/invalid\n"},
-        MainCase{{"-Suffix", "red", "-M", "..\\thug"}, "-Model, value unknown/invalid\n"}));
+        MainCase{{"-Suffix", "red", "-M", "..\\thug"}, "-Model, value unknown/invalid\n"},
+        MainCase{{"-All", "-Suffix", "red", "-Model", "thug"},
+                 "-All and -Suffix cannot be given together\n"},
+        MainCase{{"-S", "red", "-M", "thug", "-A"}, "-All and -Suffix cannot be given together\n"},
+        MainCase{{"-a", "-s", "  ", "-m", "thug"}, "-All and -Suffix cannot be given together\n"},
+        MainCase{{"-All", "-Preview"}, "Model unspecified\n"},
+        MainCase{{"-All", "-All", "-Model", "thug"}, "Parameter unknown: \"-All\"\n"}));
 
 TEST_F(WoundmapFrontEndTest, OptionValuesAreStoredInTheJobDuringTheParse) {
     EXPECT_EQ(RunMain({"-Replace", "-Suffix", " Red "}), 255);
