@@ -55,7 +55,8 @@ void BuildChunkTable(ArchiveImage& image) {
 
 }  // namespace
 
-ArchiveProblem p_HoldArchive(const std::string& name, std::optional<HeldArchive>& archive) {
+ArchiveProblem p_HoldArchive(const std::string& name, ArchiveUse use,
+                             std::optional<HeldArchive>& archive) {
     common::FileLookup lookup = common::u_LookUpFile(name);
     if (!lookup.Clashing.empty()) {
         ArchiveProblem clash = PakProblem(pak::PakFault::NAME_CLASH, common::u_LowerAscii(name));
@@ -66,7 +67,7 @@ ArchiveProblem p_HoldArchive(const std::string& name, std::optional<HeldArchive>
     if (path.empty())
         return PakProblem(pak::PakFault::NOT_FOUND, common::u_LowerAscii(name));
     platform::SystemError error;
-    switch (HeldArchive::Open(path, archive, error)) {
+    switch (HeldArchive::Open(path, use, archive, error)) {
         case HeldArchive::Problem::NONE:
             return {};
         case HeldArchive::Problem::NOT_FOUND:

@@ -28,10 +28,11 @@ struct ArchiveImage {
 };
 
 // Finds the archive `name` as it was typed (see common::u_ResolveFileName:
-// each part of the name as typed first), opens it and locks it into
-// `archive`. Prints nothing; on a failure returns the problem and leaves
-// `archive` empty.
-ArchiveProblem p_HoldArchive(const std::string& name, std::optional<HeldArchive>& archive);
+// each part of the name as typed first), opens it for `use` and locks it
+// into `archive`. Prints nothing; on a failure returns the problem and
+// leaves `archive` empty.
+ArchiveProblem p_HoldArchive(const std::string& name, ArchiveUse use,
+                             std::optional<HeldArchive>& archive);
 
 // Checks the held archive and brings it into `image`, as it was when it was
 // opened. Prints nothing; on a failure, a damaged archive included, returns

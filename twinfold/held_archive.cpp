@@ -9,7 +9,12 @@ namespace {
 using Problem = HeldArchive::Problem;
 
 Problem OpenFailure(platform::SystemError error) {
-    return error == platform::ErrorKind::NO_HANDLE ? Problem::NO_HANDLE : Problem::CANNOT_READ;
+    if (error == platform::ErrorKind::NO_HANDLE)
+        return Problem::NO_HANDLE;
+    // Another program has the file open in a way that keeps us out.
+    if (error == platform::ErrorKind::IN_USE)
+        return Problem::IN_USE;
+    return Problem::CANNOT_READ;
 }
 
 }  // namespace
@@ -23,8 +28,8 @@ HeldArchive::HeldArchive(std::string path, platform::Folder folder, std::string 
       identity_(file_.Identity()),
       version_(file_.Version()) {}
 
-Problem HeldArchive::Open(const std::string& path, std::optional<HeldArchive>& archive,
-                          platform::SystemError& error) {
+Problem HeldArchive::Open(const std::string& path, ArchiveUse use,
+                          std::optional<HeldArchive>& archive, platform::SystemError& error) {
     error = {};
     // Every link resolved now, once: from here on the folder and the name in
     // it are used, whatever the links come to point at.
@@ -37,11 +42,13 @@ Problem HeldArchive::Open(const std::string& path, std::optional<HeldArchive>& a
         return OpenFailure(error);
     const std::string name_in_folder = real->substr(slash + 1);
     std::optional<platform::File> file;
-    if ((error = folder->OpenForRead(name_in_folder, file)))
+    error = use == ArchiveUse::LIST ? folder->OpenForRead(name_in_folder, file)
+                                    : folder->OpenToReplace(name_in_folder, file);
+    if (error)
         return OpenFailure(error);
     if (!file->IsOrdinary())
         return Problem::NOT_FOUND;
-    if ((error = file->TryLock())) {
+    if ((error = use == ArchiveUse::LIST ? file->TryLockShared() : file->TryLock())) {
         if (error == platform::ErrorKind::IN_USE)
             return Problem::IN_USE;
         // A file system without locks: StillAsRead() still guards the rename.

@@ -15,6 +15,10 @@
 
 namespace twinfold {
 
+// What the archive is held for: a listing only reads it, and leaves others
+// free to read it meanwhile; a fold is to replace it.
+enum class ArchiveUse { LIST, FOLD };
+
 class HeldArchive {
   public:
     enum class Problem {
@@ -22,13 +26,14 @@ class HeldArchive {
         NOT_FOUND,
         NO_HANDLE,
         CANNOT_READ,  // found, but opening it failed; `error` says why
-        IN_USE,       // another program holds the lock
+        IN_USE,       // another program holds the lock, or (on Windows) has it open
     };
 
     // Opens the archive `path`, a name that leads to it as it is spelt in
-    // its folders (see common::u_ResolveFileName), and locks it.
-    static Problem Open(const std::string& path, std::optional<HeldArchive>& archive,
-                        platform::SystemError& error);
+    // its folders (see common::u_ResolveFileName), and locks it: shared
+    // for a listing, exclusively for a fold.
+    static Problem Open(const std::string& path, ArchiveUse use,
+                        std::optional<HeldArchive>& archive, platform::SystemError& error);
 
     const platform::File& File() const { return file_; }
     // The length and time of the file as it was opened.

@@ -59,6 +59,12 @@ int Rewrite(HeldArchive& archive, const ArchiveImage& image, const pak::PakHeade
         p_SayLostPages(name);
         return common::EXIT_WORK_FAILED;
     }
+    // Another program opened the archive between the check at the start
+    // and the replace (Windows replaces no open file).
+    if (result.What == ReplaceResult::Kind::FAILED && result.Error == platform::ErrorKind::IN_USE) {
+        p_SayInUse(name);
+        return common::EXIT_WORK_FAILED;
+    }
     if (result.What == ReplaceResult::Kind::FAILED) {
         p_SayCannotWrite(name, result.Error);
         return common::EXIT_WORK_FAILED;
@@ -103,7 +109,8 @@ bool SaidProblem(const ArchiveProblem& problem) {
 int Shrink(const std::string& typed_name, ShrinkMode mode) {
     // Held, and locked, until the new archive takes its name.
     std::optional<HeldArchive> archive;
-    if (SaidProblem(p_HoldArchive(typed_name, archive)))
+    const ArchiveUse use = mode == ShrinkMode::LIST ? ArchiveUse::LIST : ArchiveUse::FOLD;
+    if (SaidProblem(p_HoldArchive(typed_name, use, archive)))
         return common::EXIT_WORK_FAILED;
     std::optional<ArchiveImage> image;
     if (SaidProblem(p_ReadArchive(*archive, image)))

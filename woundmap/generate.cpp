@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <variant>
 
 #include "common/choice_prompt.h"
 #include "common/exit_status.h"
@@ -88,13 +90,24 @@ const BaseLoading& PartBase(std::optional<SkinsAhead>& ahead, std::size_t p, con
     return *own;
 }
 
+// Says the problem of one output, unless it is the missing archive and that
+// has been said in this run already: the same line for each template would
+// tell nothing new.
+void SayOnce(const SkinProblem& problem, bool& archive_missing_said) {
+    if (std::holds_alternative<MissingArchive>(problem) && std::exchange(archive_missing_said, true))
+        return;
+    s_SayProblem(problem);
+}
+
 }  // namespace
 
 int s_GenerateSkins(const SkinJob& job) {
     const common::FileSizeSignalIgnored file_size_limit_is_an_error;
     SkinRun run{job, job.ReplaceFlags};
-    // Found and opened once; a problem with it is said for each template.
+    // Found and opened once; a problem with it is said for each template,
+    // but that it is missing only once.
     const ArchiveOpening archive = s_OpenResourceArchive();
+    bool archive_missing_said = false;
     std::optional<SkinsAhead> ahead;
     StartMakingAhead(job, archive, ahead);
     // The block of the last output written, reused for the next.
@@ -118,7 +131,7 @@ int s_GenerateSkins(const SkinJob& job) {
                 skin.emplace(
                     s_MakeSkin(job, archive, part.Prefix, level, base.Value(), std::move(spare)));
             if (skin->IsError()) {
-                s_SayProblem(skin->Error());
+                SayOnce(skin->Error(), archive_missing_said);
                 any_failed = true;
                 continue;
             }

@@ -167,7 +167,11 @@ void s_SayCannotDraw(const std::string& picture_name) {
 }
 
 void s_SayCannotWrite(const std::string& output_name, const platform::SystemError& error) {
-    common::u_PrintLine(Quoted("Cannot write ", output_name, ": " + platform::ErrorText(error)));
+    // Windows words an output another program holds open as a permission
+    // problem; it is not one.
+    const std::string reason = error == platform::ErrorKind::IN_USE ? "in use by another program"
+                                                                    : platform::ErrorText(error);
+    common::u_PrintLine(Quoted("Cannot write ", output_name, ": " + reason));
 }
 
 }  // namespace woundmap

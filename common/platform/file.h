@@ -95,8 +95,12 @@ class File {
     // temporary file that is about to take an ordinary file's place.
     SystemError SetDefaultPermissions();
     // An exclusive lock that other cooperating processes see; fails at once
-    // when another holds one.
+    // with IN_USE when another holds one.
     SystemError TryLock();
+    // A lock that others may share but that keeps out the exclusive one,
+    // for a reader that writes nothing; fails at once when another holds
+    // the exclusive lock.
+    SystemError TryLockShared();
     // Gets the file ready for another to take its name: where an open file
     // cannot be replaced (Windows) it is closed now, and its lock ends with
     // it; elsewhere it stays open, and locked, until it goes.

@@ -29,6 +29,11 @@ class Folder {
     // leaves its access time where the system allows that (on Linux, for
     // the file's owner).
     SystemError OpenForRead(const std::string& name, std::optional<File>& file) const;
+    // Opens it for reading as OpenForRead does, for a file that is to be
+    // replaced: where the system replaces no file that another program has
+    // open (Windows), such a file is refused at once with IN_USE, before any
+    // work is done, and other programs are kept from opening it meanwhile.
+    SystemError OpenToReplace(const std::string& name, std::optional<File>& file) const;
     // A new file in this folder whose name begins with "." + `target` + `tag`
     // and that no other process has; created only by us, for writing,
     // readable by its owner only, hidden as File::CreateTemporaryBeside's.

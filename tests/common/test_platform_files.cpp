@@ -93,15 +93,31 @@ TEST(PlatformFilesTest, ASecondHolderOfTheLockIsTurnedAway) {
     std::optional<Folder> folder;
     ASSERT_FALSE(Folder::Open("", folder));
     std::optional<File> holder, latecomer;
-    ASSERT_FALSE(folder->OpenForRead("a.pak", holder));
+    ASSERT_FALSE(folder->OpenToReplace("a.pak", holder));
     ASSERT_FALSE(holder->TryLock());
     // POSIX lets the second open the file and refuses it the lock; Windows
-    // refuses the open itself, as the holder shares the file for reading
-    // only.
-    const SystemError not_opened = folder->OpenForRead("a.pak", latecomer);
+    // refuses the open itself, as the holder shares the file with no one.
+    const SystemError not_opened = folder->OpenToReplace("a.pak", latecomer);
     const SystemError refused = not_opened ? not_opened : latecomer->TryLock();
     EXPECT_EQ(refused.Kind(), ErrorKind::IN_USE) << ErrorText(refused);
     EXPECT_FALSE(ErrorText(refused).empty());
+}
+
+TEST(PlatformFilesTest, ReadersShareTheirLockAndKeepOutTheExclusiveOne) {
+    const test_support::ScratchDir scratch;
+    WriteFile("a.pak", "archive");
+    std::optional<Folder> folder;
+    ASSERT_FALSE(Folder::Open("", folder));
+    std::optional<File> first, second, writer;
+    ASSERT_FALSE(folder->OpenForRead("a.pak", first));
+    ASSERT_FALSE(first->TryLockShared());
+    ASSERT_FALSE(folder->OpenForRead("a.pak", second));
+    EXPECT_FALSE(second->TryLockShared());
+    ASSERT_FALSE(folder->OpenForRead("a.pak", writer));
+    EXPECT_EQ(writer->TryLock().Kind(), ErrorKind::IN_USE);
+    first.reset();
+    second.reset();
+    EXPECT_FALSE(writer->TryLock());
 }
 
 TEST(PlatformFilesTest, NamesPastTheClassicLimitAreUsedLikeAnyOther) {

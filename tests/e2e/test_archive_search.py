@@ -106,7 +106,7 @@ class ArchiveSearchTest(SkinTestCase):
                 status, lines = self.run_program()
                 line = (f"s_FindResourceArchive: 'woundmap.pak' not found in the current folder "
                         f"or {where} or in the skin's folder")
-                self.assertEqual(lines, [line] * 6)
+                self.assertEqual(lines, [line], "said once")
                 self.assertEqual(status, 1, "no output was made")
                 self.assertEqual(set(os.listdir(self.dir)) & set(OUTPUTS), set())
 

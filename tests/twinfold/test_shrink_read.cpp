@@ -35,7 +35,7 @@ TEST(ShrinkReadTest, ImageListsEveryEntryWithItsBytesAsTheFileHoldsThem) {
                                 Entry("gap\0x"s, 13, 1) + Entry("last", 203, 4);
     WriteFile("t.pak", archive);
     std::optional<HeldArchive> held;
-    ASSERT_FALSE(p_HoldArchive("t.pak", held).IsProblem());
+    ASSERT_FALSE(p_HoldArchive("t.pak", ArchiveUse::FOLD, held).IsProblem());
     std::optional<ArchiveImage> image;
     ASSERT_FALSE(p_ReadArchive(*held, image).IsProblem());
     ASSERT_EQ(image->Chunks.size(), 3u);
@@ -81,7 +81,7 @@ TEST(ShrinkReadTest, LongMembersFoldAsTheirBytesSayWhileTheImageGivesPagesBack) 
                                 {"e", last_differs},
                                 {"f", first}}));
     std::optional<HeldArchive> held;
-    ASSERT_FALSE(p_HoldArchive("t.pak", held).IsProblem());
+    ASSERT_FALSE(p_HoldArchive("t.pak", ArchiveUse::FOLD, held).IsProblem());
     std::optional<ArchiveImage> image;
     ASSERT_FALSE(p_ReadArchive(*held, image).IsProblem());
     std::vector<MemberBytes> members;

@@ -61,7 +61,7 @@ TEST(ShrinkReadTest, PagesLostToATruncationReadAsZerosAndAreReported) {
     const std::string member(3 * 4096, 'm');
     WriteFile("t.pak", MakePak({{"a", member}, {"b", member}}));
     std::optional<HeldArchive> held;
-    ASSERT_FALSE(p_HoldArchive("t.pak", held).IsProblem());
+    ASSERT_FALSE(p_HoldArchive("t.pak", ArchiveUse::FOLD, held).IsProblem());
     std::optional<ArchiveImage> image;
     ASSERT_FALSE(p_ReadArchive(*held, image).IsProblem());
     std::filesystem::resize_file("t.pak", 4096);

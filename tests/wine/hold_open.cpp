@@ -1,8 +1,8 @@
 // Holds a file open the way another Windows program would, so the tests can
 // see what the tools do with an archive that is in use: opens argv[1] for
-// reading, sharing it with readers only ("read") or with readers and with
-// renames and deletes ("read-delete"), says "held" on standard output, and
-// keeps it open until standard input ends.
+// reading, sharing it with readers only ("read"), with readers and with
+// renames and deletes ("read-delete") or with everyone ("share-all"), says
+// "held" on standard output, and keeps it open until standard input ends.
 #include <windows.h>
 
 #include <cstdio>
@@ -11,9 +11,11 @@
 int main(int argc, char** argv) {
     if (argc != 3)
         return 2;
-    const DWORD share = std::strcmp(argv[2], "read-delete") == 0
-                            ? FILE_SHARE_READ | FILE_SHARE_DELETE
-                            : FILE_SHARE_READ;
+    DWORD share = FILE_SHARE_READ;
+    if (std::strcmp(argv[2], "read-delete") == 0)
+        share |= FILE_SHARE_DELETE;
+    if (std::strcmp(argv[2], "share-all") == 0)
+        share |= FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const HANDLE file = CreateFileA(argv[1], GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)

@@ -169,30 +169,47 @@ class AgainstNativeTest(unittest.TestCase):
     def test_archive_another_program_has_open_is_refused_at_once(self):
         archive = make_pak([("a", b"same"), ("b", b"same")])
         self.put("busy.pak", archive)
-        holder = self.held("busy.pak", "read")
-        status, output = self.run_windows("twinfold", "-Source", "busy.pak")
-        self.release(holder)
-        self.assertEqual(status, 1)
-        # The reason is the system's own text for a sharing violation, whose
-        # wording differs between Windows and wine.
-        last_line = output.split(b"\r\n")[-2]
-        self.assertTrue(last_line.startswith(b"p_ShrinkPAK: cannot read 'busy.pak': "), output)
-        self.assertRegex(last_line, rb"(?i)shar|used by another process")
-        self.assertNotIn(b"Comparing", output)
-        self.assertEqual(folder_bytes(self.windows_dir), {"busy.pak": archive})
+        # However it shares the file, a program that has it open keeps it
+        # from being replaced: the fold is refused before any work.
+        for mode in ("read", "read-delete", "share-all"):
+            with self.subTest(holder_shares=mode):
+                holder = self.held("busy.pak", mode)
+                status, output = self.run_windows("twinfold", "-Source", "busy.pak")
+                self.release(holder)
+                self.assertEqual(output.split(b"\r\n")[-2:], [
+                    b"p_ShrinkPAK: 'busy.pak' is in use by another program, left unchanged", b""])
+                self.assertEqual(status, 1)
+                self.assertEqual(folder_bytes(self.windows_dir), {"busy.pak": archive})
 
-    def test_failed_replace_leaves_the_old_archive_and_no_temporary_file(self):
-        archive = make_pak([("a", b"same"), ("b", b"same")])
-        self.put("open.pak", archive)
-        # Shared for renames and deletes, so the fold goes ahead; still open
-        # when the new archive would take its name.
-        holder = self.held("open.pak", "read-delete")
-        status, output = self.run_windows("twinfold", "-Source", "open.pak")
+    def test_archive_a_reader_holds_open_is_listed_as_natively(self):
+        archive = make_pak([("a", b"same"), ("b", b"same"), ("c", b"other")])
+        self.put("held.pak", archive)
+        native_run = self.run_native("twinfold", "-Source", "held.pak", "-List")
+        self.assertEqual(native_run[0], 0, native_run[1])
+        holder = self.held("held.pak", "read")
+        windows_run = self.run_windows("twinfold", "-Source", "held.pak", "-List")
         self.release(holder)
+        self.assert_same_runs(native_run, windows_run)
+        self.assertEqual(folder_bytes(self.windows_dir), {"held.pak": archive})
+
+    def test_output_another_program_has_open_is_in_use_not_denied(self):
+        for name in SKIN_FILES:
+            with open(os.path.join(ARGS.native, "data", name), "rb") as f:
+                self.put(name, f.read())
+        with open(native("woundmap.pak"), "rb") as f:
+            self.put("woundmap.pak", f.read())
+        self.put("head_samplep1.tga", b"old bytes")
+        holder = self.held("head_samplep1.tga", "share-all")
+        status, output = self.run_windows("woundmap", "-Suffix", "sample", "-Model", "thug",
+                                          "-Replace")
+        self.release(holder)
+        self.assertIn(b"\r\nCannot write 'head_samplep1.tga': in use by another program\r\n"
+                      b"Wrote 'head_samplep2.tga'\r\n", output)
         self.assertEqual(status, 1)
-        self.assertIn(b"Comparing 2files...\r\np_ShrinkPAK: cannot write 'open.pak': ", output)
-        self.assertNotIn(b"Chunk[", output)
-        self.assertEqual(folder_bytes(self.windows_dir), {"open.pak": archive})
+        files = folder_bytes(self.windows_dir)
+        self.assertEqual(files["head_samplep1.tga"], b"old bytes")
+        self.assertEqual(set(files), set(SKIN_FILES) | set(OUTPUTS) | {"woundmap.pak"},
+                         "no temporary file is left")
 
 
 if __name__ == "__main__":

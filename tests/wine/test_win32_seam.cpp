@@ -4,6 +4,8 @@
 // the system joins them to the current folder.
 
 #include <windows.h>
+// windows.h makes ReplaceFile a name for ReplaceFileW; the seam has its own.
+#undef ReplaceFile
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@
 #include <string>
 
 #include "common/platform/file.h"
+#include "common/platform/file_system.h"
+#include "common/platform/folder.h"
 #include "common/platform/win32/wide_text.h"
 #include "support/scratch_dir.h"
 
@@ -79,6 +83,64 @@ TEST(Win32SeamTest, ShortNamesPastTheLimitOnceJoinedToTheFolderGetTheLongPrefix)
     EXPECT_FALSE(file->Close());
     EXPECT_NE(AttributesOf(path), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(DeleteFileW(SystemPath(path).c_str()));
+}
+
+// Another program's handle on a file, in the sharing mode it chose.
+class OtherProgram {
+  public:
+    OtherProgram(const wchar_t* name, DWORD access, DWORD share)
+        : handle_(CreateFileW(name, access, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~OtherProgram() { CloseHandle(handle_); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    bool Holds() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+  private:
+    HANDLE handle_;
+};
+
+struct Sharing {
+    const char* what;
+    DWORD access;
+    DWORD share;
+};
+constexpr Sharing OTHERS[] = {
+    {"a reader", GENERIC_READ, FILE_SHARE_READ},
+    {"a reader sharing everything", GENERIC_READ,
+     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+    {"a writer", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE},
+};
+
+TEST(Win32SeamTest, AFileAnotherProgramHasOpenIsInUseToAReplaceAndReadableToAListing) {
+    const test_support::ScratchDir scratch;
+    std::optional<Folder> folder;
+    ASSERT_FALSE(Folder::Open("", folder));
+    for (const Sharing& other : OTHERS) {
+        test_support::WriteFile("held.pak", "old");
+        test_support::WriteFile("new.pak", "new");
+        {
+            const OtherProgram holder(L"held.pak", other.access, other.share);
+            ASSERT_TRUE(holder.Holds()) << other.what;
+            std::optional<File> file;
+            EXPECT_EQ(folder->OpenToReplace("held.pak", file).Kind(), ErrorKind::IN_USE)
+                << other.what;
+            EXPECT_EQ(folder->Replace("new.pak", "held.pak").Kind(), ErrorKind::IN_USE)
+                << other.what;
+            EXPECT_EQ(ReplaceFile("new.pak", "held.pak").Kind(), ErrorKind::IN_USE)
+                << other.what;
+            if (other.access == GENERIC_READ) {
+                EXPECT_FALSE(folder->OpenForRead("held.pak", file)) << other.what;
+                EXPECT_FALSE(file->TryLockShared()) << other.what;
+            }
+        }
+        EXPECT_EQ(test_support::ReadFile("held.pak"), "old") << other.what;
+    }
+    // Alone, the same calls go through.
+    std::optional<File> file;
+    EXPECT_FALSE(folder->OpenToReplace("held.pak", file));
+    file.reset();
+    EXPECT_FALSE(folder->Replace("new.pak", "held.pak"));
+    EXPECT_EQ(test_support::ReadFile("held.pak"), "new");
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ class ZipTest(unittest.TestCase):
             self.assertRegex(shown.group(1), r"^[A-Z]:\\")
             self.assertTrue(shown.group(1).endswith(f"\\{folder}\\{self.top}"), shown.group(1))
             self.assertNotIn("/", shown.group(1))
-            self.assertEqual(len(missing), 6)
+            self.assertEqual(len(missing), 1, "said once")
             self.assertEqual(status, 1)
 
 

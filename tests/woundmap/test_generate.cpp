@@ -128,14 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "s_DecodeTGA: 'legs_red.tga': Unsupported PixelDepth\n"},
         SkipCase{
             "missing_archive", [](GenerateTest&) { std::filesystem::remove("woundmap.pak"); },
-            [] {
-                std::string lines;
-                for (int i = 0; i < 6; ++i)
-                    lines +=
-                        "s_FindResourceArchive: 'woundmap.pak' not found in the current folder: "
-                        "put woundmap.pak in the skin's folder\n";
-                return lines;
-            }()},
+            "s_FindResourceArchive: 'woundmap.pak' not found in the current folder: "
+            "put woundmap.pak in the skin's folder\n"},
         SkipCase{"model_without_templates",
                  [](GenerateTest& test) { test.SetOptions("red", "elf"); },
                  "s_LoadFileChunk: unable to find 'models/actors/elf/head_p1.tga'\n"

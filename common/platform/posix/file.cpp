@@ -281,12 +281,24 @@ SystemError File::SetDefaultPermissions() {
     return ::fchmod(handle_->fd.Get(), mode) == 0 ? SystemError{} : ErrnoOrIo();
 }
 
-SystemError File::TryLock() {
+namespace {
+
+SystemError Flock(int fd, int operation) {
     int result;
     do {
-        result = ::flock(handle_->fd.Get(), LOCK_EX | LOCK_NB);
+        result = ::flock(fd, operation | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     return result == 0 ? SystemError{} : ErrnoOrIo();
+}
+
+}  // namespace
+
+SystemError File::TryLock() {
+    return Flock(handle_->fd.Get(), LOCK_EX);
+}
+
+SystemError File::TryLockShared() {
+    return Flock(handle_->fd.Get(), LOCK_SH);
 }
 
 void File::ReadyForReplace() {

@@ -96,6 +96,12 @@ SystemError Folder::OpenForRead(const std::string& name, std::optional<File>& fi
     return {};
 }
 
+SystemError Folder::OpenToReplace(const std::string& name, std::optional<File>& file) const {
+    // A file another process has open is replaced all the same here: its
+    // holders keep the old file.
+    return OpenForRead(name, file);
+}
+
 SystemError Folder::CreateTemporary(const std::string& target, const std::string& tag,
                                     std::optional<File>& file, std::string& name) const {
     std::random_device seed;

@@ -217,14 +217,26 @@ SystemError File::SetDefaultPermissions() {
     return SetKeptAttributes(handle_->handle, 0);
 }
 
+namespace {
+
+SystemError LockWhole(HANDLE file, DWORD flags) {
+    OVERLAPPED whole{};
+    if (!LockFileEx(file, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole))
+        return LastError();
+    return {};
+}
+
+}  // namespace
+
 SystemError File::TryLock() {
     // A lock on Windows also keeps other programs from reading the locked
     // bytes, not only from locking them.
-    OVERLAPPED whole{};
-    if (!LockFileEx(handle_->handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                    MAXDWORD, MAXDWORD, &whole))
-        return LastError();
-    return {};
+    return LockWhole(handle_->handle, LOCKFILE_EXCLUSIVE_LOCK);
+}
+
+SystemError File::TryLockShared() {
+    // Others may still read the bytes; no one may write them.
+    return LockWhole(handle_->handle, 0);
 }
 
 void File::ReadyForReplace() {

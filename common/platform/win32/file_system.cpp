@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "common/platform/win32/move_over.h"
 #include "common/platform/win32/system_error.h"
 #include "common/platform/win32/wide_text.h"
 
@@ -80,13 +81,7 @@ bool RemoveFile(const std::string& path) {
 }
 
 SystemError ReplaceFile(const std::string& from, const std::string& to) {
-    // Not ReplaceFileW: when it fails half-way it can leave neither file
-    // under the target's name. WRITE_THROUGH returns only once the move is
-    // on the disk.
-    if (!MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return LastError();
-    return {};
+    return MoveOver(SystemPath(from), SystemPath(to));
 }
 
 namespace {

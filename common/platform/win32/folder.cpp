@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/platform/win32/file_handle.h"
+#include "common/platform/win32/move_over.h"
 #include "common/platform/win32/system_error.h"
 #include "common/platform/win32/wide_text.h"
 
@@ -75,6 +76,22 @@ bool IsReparsePoint(HANDLE handle) {
            (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+// Opens an existing file of the folder, a link in its place refused, never
+// followed; INVALID_HANDLE_VALUE, and `error` says why, when it cannot.
+HANDLE OpenExisting(const std::string& path, DWORD access, DWORD share, SystemError& error) {
+    const HANDLE handle = OpenName(path, access, share, FILE_ATTRIBUTE_NORMAL);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = LastError();
+        return handle;
+    }
+    if (IsReparsePoint(handle)) {
+        CloseHandle(handle);
+        error = ErrorFromNative(ERROR_CANT_ACCESS_FILE);
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle;
+}
+
 }  // namespace
 
 Folder::Folder(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
@@ -98,22 +115,31 @@ SystemError Folder::Open(const std::string& path, std::optional<Folder>& folder)
 }
 
 SystemError Folder::OpenForRead(const std::string& name, std::optional<File>& file) const {
-    // Others may read the file while we do, but neither write, rename nor
-    // delete it. Asking for leave to delete it as well makes the open fail
-    // at once, with a sharing violation, when another program has it open
-    // in a way that would block its replacement at the end; a file the user
-    // may not delete (read-only) is opened without that leave.
+    // Others may read the file while we do, as a game or a viewer holding
+    // it may, but neither write, rename nor delete it.
+    SystemError error;
+    const HANDLE handle = OpenExisting(handle_->prefix + name, GENERIC_READ, FILE_SHARE_READ, error);
+    if (handle != INVALID_HANDLE_VALUE)
+        file.emplace(File(std::make_unique<File::Handle>(handle)));
+    return error;
+}
+
+SystemError Folder::OpenToReplace(const std::string& name, std::optional<File>& file) const {
+    // Shared with no one: the open fails at once, with a sharing violation,
+    // when another program has the file open in any way, as that would
+    // block its replacement at the end; and no program opens it until the
+    // fold closes it. Leave to delete it is asked as well, except of a file
+    // the user may not delete (read-only), which is opened without it.
     const std::string path = handle_->prefix + name;
-    HANDLE handle = OpenName(path, GENERIC_READ | DELETE, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL);
-    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
-        handle = OpenName(path, GENERIC_READ, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL);
-    if (handle == INVALID_HANDLE_VALUE)
-        return LastError();
-    std::optional<File> opened(File(std::make_unique<File::Handle>(handle)));
-    if (IsReparsePoint(handle))
-        return ErrorFromNative(ERROR_CANT_ACCESS_FILE);  // a link, never followed
-    file = std::move(opened);
-    return {};
+    SystemError error;
+    HANDLE handle = OpenExisting(path, GENERIC_READ | DELETE, 0, error);
+    if (handle == INVALID_HANDLE_VALUE && error == ErrorKind::ACCESS) {
+        error = {};
+        handle = OpenExisting(path, GENERIC_READ, 0, error);
+    }
+    if (handle != INVALID_HANDLE_VALUE)
+        file.emplace(File(std::make_unique<File::Handle>(handle)));
+    return error;
 }
 
 SystemError Folder::CreateTemporary(const std::string& target, const std::string& tag,
@@ -156,14 +182,7 @@ std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
 }
 
 SystemError Folder::Replace(const std::string& from, const std::string& to) const {
-    // Not ReplaceFileW: when it fails half-way it can leave neither file
-    // under the target's name. WRITE_THROUGH returns only once the move is
-    // on the disk. A target another program still has open is not replaced.
-    if (!MoveFileExW(SystemPath(handle_->prefix + from).c_str(),
-                     SystemPath(handle_->prefix + to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return LastError();
-    return {};
+    return MoveOver(SystemPath(handle_->prefix + from), SystemPath(handle_->prefix + to));
 }
 
 int Folder::RemoveTemporaries(const std::string& target, const std::string& tag) const {
