@@ -70,7 +70,7 @@ TEST(ShrinkReadTest, SmallMembersAreKeptInTheTable) {
         Entry("empty", 12, 0);
     WriteFile("t.pak", archive);
     std::optional<HeldArchive> held;
-    ASSERT_FALSE(p_HoldArchive("t.pak", held).IsProblem());
+    ASSERT_FALSE(p_HoldArchive("t.pak", ArchiveUse::FOLD, held).IsProblem());
     std::optional<ArchiveImage> image;
     ASSERT_FALSE(p_ReadArchive(*held, image).IsProblem());
     const auto in = [](std::span<const std::uint8_t> view, std::span<const std::uint8_t> block) {
