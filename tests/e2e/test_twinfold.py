@@ -348,11 +348,16 @@ class TwinfoldTest(harness.ScratchTestCase):
         self.write("many.pak", archive)
         report, folded = fold_reference(archive)
         trace = self.path("trace")
+        # LeakSanitizer cannot run under ptrace; the sanitized build's other
+        # checks still do.
+        env = dict(os.environ)
+        options = env.get("ASAN_OPTIONS", "")
+        env["ASAN_OPTIONS"] = (options + ":" if options else "") + "detect_leaks=0"
         with open(self.path("out"), "wb") as out:
             result = subprocess.run(["strace", "-qq", "-e", "trace=write,writev", "-o", trace,
                                      harness.program("twinfold"), "-Source", "many"],
                                     cwd=self.dir, stdin=subprocess.DEVNULL, stdout=out,
-                                    stderr=subprocess.PIPE, timeout=60)
+                                    stderr=subprocess.PIPE, timeout=60, env=env)
         self.assertEqual(result.returncode, 0, result.stderr)
         printed = self.read("out")
         self.assertTrue(printed.endswith(b"\n\n" + report), printed[-200:])
