@@ -7,6 +7,7 @@
 // rest is the argument list, arguments separated by NUL bytes. An empty
 // argument ends the list, as it ends the collection of process arguments.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -126,8 +127,13 @@ Outcome Model(bool twinfold, const std::vector<std::string>& args) {
             ++k;
         if (k == options.size()) {
             const bool dash = argument.starts_with('-');
-            out.shown +=
-                (dash ? "Parameter unknown: \"" : "Lonely argument: \"") + argument + "\"\n";
+            const bool repeated = std::any_of(options.begin(), options.end(), [&](const auto& o) {
+                return o.used && Matches(o, argument);
+            });
+            out.shown += (!dash      ? "Lonely argument: \""
+                          : repeated ? "Parameter given twice: \""
+                                     : "Parameter unknown: \"") +
+                         argument + "\"\n";
             out.result = dash ? common::PARSE_UNKNOWN_PARAMETER : common::PARSE_LONELY_ARGUMENT;
             return out;
         }

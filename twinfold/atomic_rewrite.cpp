@@ -68,7 +68,9 @@ ReplaceResult p_ReplaceFile(HeldArchive& archive, const std::function<void(Gathe
     archive.Folder().RemoveTemporaries(archive.NameInFolder(), TEMPORARY_TAG);
     TempFile temp(archive.Folder());
     if (const platform::SystemError error = temp.Create(archive.NameInFolder()))
-        return Failed(error);
+        return error == platform::ErrorKind::ACCESS
+                   ? ReplaceResult{ReplaceResult::Kind::FOLDER_NOT_WRITABLE, error}
+                   : Failed(error);
     if (const platform::SystemError error = WriteAndSync(temp, archive.File(), write))
         return Failed(error);
     // As late as can be: a newer archive saved meanwhile, a link re-pointed

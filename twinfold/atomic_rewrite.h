@@ -19,7 +19,10 @@ struct ReplaceResult {
     enum class Kind {
         REPLACED,
         CHANGED,  // the archive changed while it was folded; nothing replaced
-        FAILED,   // `Error` says why; nothing replaced
+        // The folder refused the new file (no write permission, a read-only
+        // file system); nothing replaced.
+        FOLDER_NOT_WRITABLE,
+        FAILED,  // `Error` says why; nothing replaced
     };
     Kind What = Kind::REPLACED;
     platform::SystemError Error{};

@@ -55,7 +55,7 @@ int p_Main(FoldJob& job) {
     if (const std::optional<int> answered =
             common::u_AnswerInfoRequest({TOOL_TITLE, TOOL_VERSION_LINE}))
         return *answered;
-    if (!common::u_StartTool(TOOL_TITLE))
+    if (!common::u_StartTool(TOOL_TITLE, {"twinfold", {"-Source"}}))
         return common::EXIT_PARSE_FAILED;
     return p_ShrinkSource(job);
 }

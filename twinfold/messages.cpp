@@ -95,6 +95,13 @@ void p_SayReadOnly(const std::string& name) {
     SayAbout("", name, " is read-only, left unchanged");
 }
 
+void p_SayFolderNotWritable(const std::string& name, const std::string& folder) {
+    std::string after = " left unchanged: the folder '";
+    after += folder;
+    after += "' is not writable";
+    SayAbout("", name, after);
+}
+
 void p_SayInUse(const std::string& name) {
     SayAbout("", name, " is in use by another program, left unchanged");
 }

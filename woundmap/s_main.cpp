@@ -36,7 +36,7 @@ int s_Main(SkinJob& job) {
     if (const std::optional<int> answered =
             common::u_AnswerInfoRequest({TOOL_TITLE, TOOL_VERSION_LINE}))
         return *answered;
-    if (!common::u_StartTool(TOOL_TITLE))
+    if (!common::u_StartTool(TOOL_TITLE, {"woundmap", {"-Suffix", "-Model"}}))
         return common::EXIT_PARSE_FAILED;
     if (!HaveRequiredOptions(job))
         return common::EXIT_PARSE_FAILED;

@@ -59,17 +59,29 @@ class PipedStartupTest(harness.ScratchTestCase):
     def test_command_line_errors(self):
         cases = [
             ("woundmap", ["-Su", "red"], b'Parameter unknown: "-Su"\n'),
-            ("woundmap", ["red"], b'Lonely argument: "red"\n'),
-            ("woundmap", ["-s", "a", "-SUFFIX", "b"], b'Parameter unknown: "-SUFFIX"\n'),
-            ("woundmap", ["-Replace", "-R"], b'Parameter unknown: "-R"\n'),
+            ("woundmap", ["red"],
+             b'Lonely argument: "red"\nDid you mean: woundmap -Suffix red\n'),
+            ("woundmap", ["-R", "red", "thug"],
+             b'Lonely argument: "red"\nDid you mean: woundmap -R -Suffix red -Model thug\n'),
+            ("woundmap", ["-Model", "thug", "my skin"],
+             b'Lonely argument: "my skin"\nDid you mean: woundmap -Model thug -Suffix "my skin"\n'),
+            # No reading that would work: a value the option refuses, a third value.
+            ("woundmap", ["sub/red"], b'Lonely argument: "sub/red"\n'),
+            ("woundmap", ["red", "thug", "x"], b'Lonely argument: "red"\n'),
+            ("woundmap", ["-s", "a", "-SUFFIX", "b"], b'Parameter given twice: "-SUFFIX"\n'),
+            ("woundmap", ["-Replace", "-R"], b'Parameter given twice: "-R"\n'),
+            ("woundmap", ["-R", "-R"], b'Parameter given twice: "-R"\n'),
             # The missing-parameters message has no line end of its own;
             # the program ends the line on its way out.
             ("woundmap", ["-Suffix", "red", "-Model"], b'Missing parameters: "-Model <model>"\n'),
             ("woundmap", ["-Suffix", "", "-Model", "thug"],
              b'Missing parameters: "-Suffix <source>"\n'),
             ("twinfold", ["-Source"], b'Missing parameters: "-Source <source>"\n'),
-            ("twinfold", ["-Source", "a", "-S", "b"], b'Parameter unknown: "-S"\n'),
-            ("twinfold", ["a.pak"], b'Lonely argument: "a.pak"\n'),
+            ("twinfold", ["-Source", "a", "-S", "b"], b'Parameter given twice: "-S"\n'),
+            ("twinfold", ["a.pak"], b'Lonely argument: "a.pak"\nDid you mean: twinfold -Source a.pak\n'),
+            ("twinfold", ["-L", "one.pak"],
+             b'Lonely argument: "one.pak"\nDid you mean: twinfold -L -Source one.pak\n'),
+            ("twinfold", ["-Source", "a", "b"], b'Lonely argument: "b"\n'),
         ]
         for tool, args, message in cases:
             with self.subTest(tool=tool, args=args):

@@ -133,8 +133,10 @@ TEST_P(TwinfoldMainTest, CommandLineErrorsExitWith255) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, TwinfoldMainTest,
     ::testing::Values(MainCase{{"-Source"}, "Missing parameters: \"-Source <source>\""},
-                      MainCase{{"-S", "a", "-source", "b"}, "Parameter unknown: \"-source\"\n"},
-                      MainCase{{"pak0"}, "Lonely argument: \"pak0\"\n"},
+                      MainCase{{"-S", "a", "-source", "b"}, "Parameter given twice: \"-source\"\n"},
+                      MainCase{{"pak0"},
+                               "Lonely argument: \"pak0\"\n"
+                               "Did you mean: twinfold -Source pak0\n"},
                       MainCase{{"-Src", "x"}, "Parameter unknown: \"-Src\"\n"}));
 
 TEST_F(TwinfoldFrontEndTest, SecondSourceDoesNotReplaceTheFirst) {

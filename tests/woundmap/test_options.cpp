@@ -205,9 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
         MainCase{{"-Suffix", "red"}, "Model unspecified\n"},
         MainCase{{"-S", "red", "-M", " "}, "Model unspecified\n"},
         MainCase{{"-Suffix", "red", "-Model"}, "Missing parameters: \"-Model <model>\""},
-        MainCase{{"-Suffix", "a", "-Suffix", "b"}, "Parameter unknown: \"-Suffix\"\n"},
+        MainCase{{"-Suffix", "a", "-Suffix", "b"}, "Parameter given twice: \"-Suffix\"\n"},
         MainCase{{"-Su", "red"}, "Parameter unknown: \"-Su\"\n"},
-        MainCase{{"thug"}, "Lonely argument: \"thug\"\n"},
+        MainCase{{"thug"}, "Lonely argument: \"thug\"\nDid you mean: woundmap -Suffix thug\n"},
         MainCase{{"-Suffix", "/../../x", "-Model", "thug"}, "-Suffix, value unknown/invalid\n"},
         MainCase{{"-Suffix", "red", "-M", "..\\thug"}, "-Model, value unknown/invalid\n"},
         MainCase{{"-All", "-Suffix", "red", "-Model", "thug"},
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         MainCase{{"-S", "red", "-M", "thug", "-A"}, "-All and -Suffix cannot be given together\n"},
         MainCase{{"-a", "-s", "  ", "-m", "thug"}, "-All and -Suffix cannot be given together\n"},
         MainCase{{"-All", "-Preview"}, "Model unspecified\n"},
-        MainCase{{"-All", "-All", "-Model", "thug"}, "Parameter unknown: \"-All\"\n"}));
+        MainCase{{"-All", "-All", "-Model", "thug"}, "Parameter given twice: \"-All\"\n"}));
 
 TEST_F(WoundmapFrontEndTest, OptionValuesAreStoredInTheJobDuringTheParse) {
     EXPECT_EQ(RunMain({"-Replace", "-Suffix", " Red "}), 255);
