@@ -206,6 +206,21 @@ class PreviewReplaceTest(PreviewTestCase):
                          "no temporary file is left")
 
 
+    def test_a_file_size_limit_fails_the_picture_and_the_run_goes_on(self):
+        # One block of 1024 bytes holds each output of 16 x 16 pixels (786
+        # bytes) but not the picture of nine of them.
+        self.write_skin(sizes={prefix: (16, 16) for prefix in PARTS})
+        result = subprocess.run(
+            ["bash", "-c", 'ulimit -f 1 && exec "$0" "$@"', harness.program("woundmap"),
+             "-Suffix", "red", "-Model", "thug", "-Preview"],
+            cwd=self.dir, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT, timeout=60)
+        self.assertEqual(screen_lines(result.stdout),
+                         wrote(*OUTPUTS) + [f"Cannot write '{PICTURE}': File too large"])
+        self.assertEqual(result.returncode, WORK_FAILED)
+        self.assertFalse(os.path.exists(self.path(PICTURE)))
+
+
 class PreviewPromptTest(PreviewTestCase):
     """On a terminal the question about the picture is asked and answered
     like any other."""
