@@ -94,7 +94,8 @@ const BaseLoading& PartBase(std::optional<SkinsAhead>& ahead, std::size_t p, con
 // has been said in this run already: the same line for each template would
 // tell nothing new.
 void SayOnce(const SkinProblem& problem, bool& archive_missing_said) {
-    if (std::holds_alternative<MissingArchive>(problem) && std::exchange(archive_missing_said, true))
+    if (std::holds_alternative<MissingArchive>(problem) &&
+        std::exchange(archive_missing_said, true))
         return;
     s_SayProblem(problem);
 }
