@@ -11,9 +11,9 @@
 namespace platform {
 namespace {
 
-// woundmap writes one output at a time and twinfold one archive: a few
-// slots are plenty.
-constexpr int SLOTS = 8;
+// woundmap has at most its six outputs and a picture pending at once, and
+// twinfold one archive.
+constexpr int SLOTS = 16;
 
 enum SlotState : int { FREE, BUSY, LISTED };
 
