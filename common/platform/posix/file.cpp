@@ -114,7 +114,9 @@ SystemError File::CreateTemporaryBeside(const std::string& target, const std::st
     name += suffix;
     std::vector<char> pattern(name.begin(), name.end());
     pattern.push_back('\0');
-    const StopSignalsHeld held;
+    const TemporaryCreation creation;
+    if (creation.Refused())
+        return ErrorOfKind(ErrorKind::OTHER);
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return ErrnoOrIo();

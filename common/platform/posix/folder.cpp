@@ -109,7 +109,9 @@ SystemError Folder::CreateTemporary(const std::string& target, const std::string
     SystemError error = ErrorFromNative(EEXIST);
     for (int attempt = 0; attempt < TEMPORARY_TRIES && error.Native() == EEXIST; ++attempt) {
         const std::string candidate = TemporaryName(target, tag, random);
-        const StopSignalsHeld held;
+        const TemporaryCreation creation;
+        if (creation.Refused())
+            return ErrorOfKind(ErrorKind::OTHER);
         const int fd = ::openat(handle_->fd.Get(), candidate.c_str(),
                                 O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <ctime>
 
 namespace platform {
 namespace {
@@ -25,6 +26,13 @@ struct Slot {
 };
 
 Slot g_slots[SLOTS];
+// Creations under way, and whether a stopping signal has come: each side
+// first says what it does, then looks at the other, so that either the
+// creation is refused or the handler waits for it.
+std::atomic<int> g_creating{0};
+std::atomic<bool> g_stopping{false};
+// How long the handler waits for creations under way: 1000 times 1 ms.
+constexpr int WAIT_STEPS = 1000;
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the slots");
 
 // A descriptor of the folder that lives as long as the slot, whatever
@@ -70,21 +78,28 @@ void UnlistTemporary(int folder, const std::string& name) {
 }
 
 void RemoveListedTemporaries() {
+    g_stopping.store(true);
+    const timespec step{0, 1'000'000};
+    for (int waited = 0; g_creating.load() > 0 && waited < WAIT_STEPS; ++waited)
+        ::nanosleep(&step, nullptr);
     for (Slot& slot : g_slots)
         if (slot.state.load(std::memory_order_acquire) == LISTED)
             ::unlinkat(slot.folder, slot.name, 0);
 }
 
-StopSignalsHeld::StopSignalsHeld() {
+TemporaryCreation::TemporaryCreation() {
     sigset_t stopping;
     sigemptyset(&stopping);
     sigaddset(&stopping, SIGINT);
     sigaddset(&stopping, SIGTERM);
     sigaddset(&stopping, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopping, &previous_);
+    g_creating.fetch_add(1);
+    refused_ = g_stopping.load();
 }
 
-StopSignalsHeld::~StopSignalsHeld() {
+TemporaryCreation::~TemporaryCreation() {
+    g_creating.fetch_sub(1);
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 

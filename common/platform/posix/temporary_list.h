@@ -18,20 +18,28 @@ void ListTemporary(int folder, const std::string& name);
 // Takes the file off the list once its temporary name is gone (renamed or
 // removed); `folder` and `name` as they were listed.
 void UnlistTemporary(int folder, const std::string& name);
-// Removes every listed file; safe in a signal handler.
+// Refuses new temporary files from now on, waits a little for those being
+// made to be listed, then removes every listed file; safe in a signal
+// handler.
 void RemoveListedTemporaries();
 
-// Holds the stopping signals back from the calling thread for its lifetime,
-// so that a temporary file is created and listed as one step.
-class StopSignalsHeld {
+// One creation of a temporary file, from before the file exists until it
+// is listed: the stopping signals are held back from the calling thread, and
+// a handler that runs meanwhile on another thread waits for it to end before
+// it removes the listed files. Once a stopping signal has come, no new
+// temporary file may be made (Refused()): the process is about to end.
+class TemporaryCreation {
   public:
-    StopSignalsHeld();
-    ~StopSignalsHeld();
-    StopSignalsHeld(const StopSignalsHeld&) = delete;
-    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+    TemporaryCreation();
+    ~TemporaryCreation();
+    TemporaryCreation(const TemporaryCreation&) = delete;
+    TemporaryCreation& operator=(const TemporaryCreation&) = delete;
+
+    bool Refused() const { return refused_; }
 
   private:
     sigset_t previous_{};
+    bool refused_ = false;
 };
 
 }  // namespace platform
