@@ -222,6 +222,35 @@ void BM_Resample(benchmark::State& state) {
 }
 BENCHMARK(BM_Resample)->Arg(4096)->Arg(3072)->Arg(1536)->Arg(1024)->Unit(benchmark::kMillisecond);
 
+// -Fit at the extreme factors, source side by side new side: a column of
+// 16384 made a row of 16384 and the reverse, 64 x 64 grown to 4096 x 4096
+// and 4096 x 4096 shrunk to 64 x 64. Pixels of alpha and colour noise.
+void BM_ResampleExtreme(benchmark::State& state) {
+    const auto width = static_cast<std::uint32_t>(state.range(0));
+    const auto height = static_cast<std::uint32_t>(state.range(1));
+    const auto new_width = static_cast<std::uint32_t>(state.range(2));
+    const auto new_height = static_cast<std::uint32_t>(state.range(3));
+    imaging::ImageBuffer source;
+    imaging::s_NewImage(source, width, height);
+    Random random;
+    for (std::uint32_t& pixel : source.Pixels())
+        pixel = random.Next();
+    imaging::ImageBuffer scaled;
+    for (auto _ : state) {
+        if (!imaging::s_ResampleImage(source, scaled, new_width, new_height))
+            state.SkipWithError("no memory for the scaled image");
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * new_width * new_height);
+}
+BENCHMARK(BM_ResampleExtreme)
+    ->Args({1, 16384, 16384, 1})
+    ->Args({16384, 1, 1, 16384})
+    ->Args({64, 64, 4096, 4096})
+    ->Args({4096, 4096, 64, 64})
+    ->ArgNames({"w", "h", "to_w", "to_h"})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_EncodeToMemory(benchmark::State& state) {
     const imaging::ImageBuffer skin = DecodedSkin();
     for (auto _ : state) {

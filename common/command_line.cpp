@@ -16,17 +16,11 @@ std::string ArgumentAt(const StringPool& pool, int index) {
     return text ? std::string(text) : std::string();
 }
 
-bool Matches(const OptionEntry& entry, const std::string& argument) {
-    if (!entry.Name.empty() && u_EqualFolded(argument, entry.Name))
-        return true;
-    return u_UpperAscii(argument) == entry.Abbreviation;
-}
-
 // Index of the first matching entry not yet used, or -1.
 int FindUnusedOption(const std::string& argument) {
     const OptionTable& table = u_GetOptionTable();
     for (std::size_t i = 0; i < table.size(); ++i)
-        if (!table[i].IsUsed() && Matches(table[i], argument))
+        if (!table[i].IsUsed() && u_OptionMatches(table[i], argument))
             return static_cast<int>(i);
     return -1;
 }
@@ -49,9 +43,18 @@ bool HasUsableTarget(const OptionEntry& entry) {
     return handler && *handler;
 }
 
+// True when the argument names an option that has been used up already.
+bool IsRepeated(const std::string& argument) {
+    for (const OptionEntry& entry : u_GetOptionTable())
+        if (entry.IsUsed() && u_OptionMatches(entry, argument))
+            return true;
+    return false;
+}
+
 int ReportUnplaced(const std::string& argument) {
-    std::string message =
-        argument.starts_with('-') ? "Parameter unknown: \"" : "Lonely argument: \"";
+    std::string message = !argument.starts_with('-') ? "Lonely argument: \""
+                          : IsRepeated(argument)     ? "Parameter given twice: \""
+                                                     : "Parameter unknown: \"";
     message += argument;
     message += '"';
     u_PrintLine(message);

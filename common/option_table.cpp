@@ -77,6 +77,12 @@ void u_AddOption(std::string_view name, OptionTarget target, std::string_view pa
     u_GetOptionTable().push_back(std::move(entry));
 }
 
+bool u_OptionMatches(const OptionEntry& entry, const std::string& argument) {
+    if (!entry.Name.empty() && u_EqualFolded(argument, entry.Name))
+        return true;
+    return u_UpperAscii(argument) == entry.Abbreviation;
+}
+
 void u_ClearOptions() {
     u_GetOptionTable().clear();
 }

@@ -58,6 +58,10 @@ OptionTable& u_GetOptionTable();
 void u_AddOption(std::string_view name, OptionTarget target, std::string_view parameter_spec,
                  std::string_view description, bool repeatable);
 
+// True when the argument names the entry: its name with A-Z folded, or, in
+// upper case, its abbreviation.
+bool u_OptionMatches(const OptionEntry& entry, const std::string& argument);
+
 // Empties the table; the exit-time clean-up calls it.
 void u_ClearOptions();
 

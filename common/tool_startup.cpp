@@ -4,6 +4,7 @@
 
 #include "common/banner.h"
 #include "common/command_line.h"
+#include "common/console.h"
 #include "common/process_args.h"
 
 namespace common {
@@ -20,10 +21,23 @@ StringPool u_CollectArguments() {
     return pool;
 }
 
-bool u_StartTool(std::string_view title) {
+namespace {
+
+// "Did you mean: twinfold -Source one.pak", when that reading is possible.
+void SuggestReading(const StringPool& pool, const LonelyHint& hint) {
+    const std::string reading = u_HintForLonelyArguments(pool, hint);
+    if (!reading.empty())
+        u_PrintLine("Did you mean: " + reading);
+}
+
+}  // namespace
+
+bool u_StartTool(std::string_view title, const LonelyHint& hint) {
     u_PrintBanner(title);
     StringPool pool = u_CollectArguments();
     const int result = u_ParseCommandLine(pool, false);
+    if (result == PARSE_LONELY_ARGUMENT && !hint.Command.empty())
+        SuggestReading(pool, hint);
     u_FreePool(pool);
     return result == PARSE_OK;
 }

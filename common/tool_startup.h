@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "common/lonely_hint.h"
 #include "common/string_pool.h"
 
 namespace common {
@@ -14,7 +15,8 @@ StringPool u_CollectArguments();
 
 // Prints the banner with the title, collects and parses the arguments (an
 // empty command line is not allowed) and releases the pool. True when the
-// parse succeeded; on failure the parser has printed why.
-bool u_StartTool(std::string_view title);
+// parse succeeded; on failure the parser has printed why, and a lonely
+// argument is followed by the command line as `hint` would have it read.
+bool u_StartTool(std::string_view title, const LonelyHint& hint = {});
 
 }  // namespace common

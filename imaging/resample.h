@@ -15,7 +15,8 @@ namespace imaging {
 // centres (clamped at the edges), one that keeps its length is taken as it
 // is; the same size is an exact copy. Colour is weighted by alpha (premultiplied), so a transparent
 // pixel lends no colour to its neighbours; the result is straight alpha again. Integer arithmetic
-// only, so every machine gives the same pixels. Returns false, leaving destination empty, when
+// only, so every machine gives the same pixels; the sums held on the way are a few rows, whatever
+// the factors (see row_resampler.h). Returns false, leaving destination empty, when
 // source is empty, a size is 0 or memory runs out; nothing is printed. destination may be source.
 bool s_ResampleImage(const ImageBuffer& source, ImageBuffer& destination, std::uint32_t width,
                      std::uint32_t height);

@@ -8,17 +8,19 @@
 #include "common/files.h"
 #include "pak/pak_reader.h"
 #include "twinfold/archive_damage.h"
+#include "twinfold/small_members.h"
 
 namespace twinfold {
 namespace {
 
-// A member's bytes: what the file holds of them; the rest reads as zeros.
+// A member's bytes, as far as the file holds them: a member that reaches
+// past its end is refused (p_FindDamage) before any is read.
 MemberBytes ViewMember(std::span<const std::uint8_t> file, const pak::PakEntry& entry,
                        ReadBudget& budget) {
     if (entry.Offset >= file.size())
-        return MemberBytes{{}, entry.Size, &budget};
+        return MemberBytes{{}, &budget};
     const std::size_t held = std::min<std::size_t>(entry.Size, file.size() - entry.Offset);
-    return MemberBytes{file.subspan(entry.Offset, held), entry.Size, &budget};
+    return MemberBytes{file.subspan(entry.Offset, held), &budget};
 }
 
 ArchiveProblem Problem(ArchiveProblem::Kind what, const std::string& name) {
@@ -121,6 +123,12 @@ ArchiveProblem p_ReadArchive(const HeldArchive& archive, std::optional<ArchiveIm
     }
     if (damage.What == ArchiveDamage::Kind::OVERLAPPING)
         return Problem(ArchiveProblem::Kind::OVERLAPPING, name);
+    try {
+        p_KeepSmallMembers(image.Chunks, image.SmallMembers);
+        image.Mapping->Release();
+    } catch (const std::bad_alloc&) {
+        return Problem(ArchiveProblem::Kind::NO_MEMORY, name);
+    }
     read = std::move(image);
     return {};
 }

@@ -25,6 +25,9 @@ struct ArchiveImage {
     std::unique_ptr<ReadBudget> Budget;
     pak::PakHeader Header;
     std::vector<PakChunk> Chunks;  // in directory order; Owner set to the own index
+    // The bytes of the members small enough to be kept in the table (see
+    // p_KeepSmallMembers); their views point here, not into the mapping.
+    std::vector<std::uint8_t> SmallMembers;
 };
 
 // Finds the archive `name` as it was typed (see common::u_ResolveFileName:

@@ -20,21 +20,16 @@ struct Keyed {
     }
 };
 
-// Calls `fold` with the indices of every run of two or more equal keys.
-template <typename Fold>
-void ForEachRunOfEqualKeys(const std::vector<Keyed>& sorted, std::vector<Index>& run, Fold fold) {
-    for (std::size_t begin = 0, end = 0; begin < sorted.size(); begin = end) {
-        end = begin + 1;
-        while (end < sorted.size() && sorted[end].Key == sorted[begin].Key)
-            ++end;
-        if (end - begin < 2)
-            continue;
-        run.clear();
-        for (std::size_t k = begin; k < end; ++k)
-            run.push_back(sorted[k].Position);
-        fold(run);
-    }
-}
+// A member's place in the search order: by size, then by digest, then in
+// directory order, so that every run of equal sizes and digests lists its
+// members in directory order.
+struct SizeAndDigest {
+    std::uint32_t Size;
+    Index Position;
+    std::uint64_t Digest;
+    auto Key() const { return std::tuple(Size, Digest, Position); }
+    bool operator<(const SizeAndDigest& other) const { return Key() < other.Key(); }
+};
 
 class OwnerSearch {
   public:
@@ -47,28 +42,59 @@ class OwnerSearch {
     }
 
     std::vector<Index> Run() {
-        std::vector<Keyed> by_size(subset_.size());
-        for (Index i = 0; i < subset_.size(); ++i)
-            by_size[i] = {Member(i).Size, i};
-        std::sort(by_size.begin(), by_size.end());
+        std::vector<SizeAndDigest> order = Digested(SharingASize());
+        std::sort(order.begin(), order.end());
         std::vector<Index> run;
-        ForEachRunOfEqualKeys(by_size, run,
-                              [this](std::vector<Index>& same_size) { FoldSameSize(same_size); });
+        for (std::size_t begin = 0, end = 0; begin < order.size(); begin = end) {
+            end = begin + 1;
+            while (end < order.size() && order[end].Size == order[begin].Size &&
+                   order[end].Digest == order[begin].Digest)
+                ++end;
+            if (end - begin < 2)
+                continue;
+            run.clear();
+            for (std::size_t k = begin; k < end; ++k)
+                run.push_back(order[k].Position);
+            FoldSameHash(run);
+        }
         return std::move(owners_);
     }
 
   private:
     bool Equal(Index a, Index b) const { return p_CompareMemberBytes(Member(a), Member(b)) == 0; }
 
-    void FoldSameSize(const std::vector<Index>& same_size) {
-        std::vector<Keyed> by_hash;
-        by_hash.reserve(same_size.size());
-        for (Index i : same_size)
-            by_hash.push_back({hash_(Member(i)), i});
-        std::sort(by_hash.begin(), by_hash.end());
-        std::vector<Index> run;
-        ForEachRunOfEqualKeys(by_hash, run,
-                              [this](std::vector<Index>& same_hash) { FoldSameHash(same_hash); });
+    // The members whose size another member has too: only they can repeat
+    // one. In directory order.
+    std::vector<Index> SharingASize() const {
+        std::vector<Keyed> by_size(subset_.size());
+        for (Index i = 0; i < subset_.size(); ++i)
+            by_size[i] = {Member(i).Size(), i};
+        std::sort(by_size.begin(), by_size.end());
+        std::vector<bool> shares(subset_.size());
+        for (std::size_t k = 1; k < by_size.size(); ++k)
+            if (by_size[k - 1].Key == by_size[k].Key)
+                shares[by_size[k - 1].Position] = shares[by_size[k].Position] = true;
+        std::vector<Index> sharing;
+        for (Index i = 0; i < subset_.size(); ++i)
+            if (shares[i])
+                sharing.push_back(i);
+        return sharing;
+    }
+
+    // Digests `positions` in the order their bytes lie in memory, which is
+    // the archive's file order: the image is read once, front to back.
+    std::vector<SizeAndDigest> Digested(std::vector<Index> positions) const {
+        const auto before = [this](Index a, Index b) {
+            return Member(a).Stored.data() < Member(b).Stored.data();
+        };
+        // Archives usually store their members in directory order.
+        if (!std::is_sorted(positions.begin(), positions.end(), before))
+            std::sort(positions.begin(), positions.end(), before);
+        std::vector<SizeAndDigest> digested;
+        digested.reserve(positions.size());
+        for (Index i : positions)
+            digested.push_back({Member(i).Size(), i, hash_(Member(i))});
+        return digested;
     }
 
     // `run` is in directory order. Usually its members are all equal and one
@@ -108,10 +134,14 @@ std::vector<Index> FirstNamingTheSameBytes(std::span<const MemberBytes> members)
     std::iota(order.begin(), order.end(), Index{0});
     const auto place = [&](Index i) {
         return std::tuple(reinterpret_cast<std::uintptr_t>(members[i].Stored.data()),
-                          members[i].Stored.size(), members[i].Size);
+                          members[i].Stored.size());
     };
-    std::sort(order.begin(), order.end(),
-              [&](Index a, Index b) { return place(a) != place(b) ? place(a) < place(b) : a < b; });
+    const auto before = [&](Index a, Index b) {
+        return place(a) != place(b) ? place(a) < place(b) : a < b;
+    };
+    // Archives usually store their members in directory order.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::sort(order.begin(), order.end(), before);
     std::vector<Index> first(members.size());
     for (std::size_t k = 0; k < order.size(); ++k)
         first[order[k]] =

@@ -56,7 +56,6 @@ void p_WriteFolded(const pak::PakHeader& header, std::span<const PakChunk> chunk
         if (!chunks[i].IsUnique(i))
             continue;
         out.Append(chunks[i].Data.Stored);
-        out.AppendZeros(chunks[i].Data.ZeroTail());
     }
 
     std::vector<std::uint8_t> directory(chunks.size() * pak::PAK_ENTRY_SIZE);

@@ -1,7 +1,6 @@
 #include "twinfold/gather_writer.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 namespace twinfold {
@@ -12,9 +11,6 @@ constexpr std::size_t PIECES_PER_WRITE = 1024;
 
 // Bytes written between two starts of the disk's write-back.
 constexpr std::uint64_t WRITE_BACK_STEP = 16 << 20;
-
-constexpr std::size_t ZERO_BLOCK = 64 * 1024;
-const std::array<std::uint8_t, ZERO_BLOCK> ZEROS{};
 
 }  // namespace
 
@@ -32,12 +28,6 @@ void GatherWriter::Append(std::span<const std::uint8_t> bytes) {
         return;
     }
     Push(bytes);
-}
-
-void GatherWriter::AppendZeros(std::uint64_t count) {
-    for (; count > 0; count -= std::min<std::uint64_t>(count, ZERO_BLOCK))
-        Push(std::span(ZEROS).first(
-            static_cast<std::size_t>(std::min<std::uint64_t>(count, ZERO_BLOCK))));
 }
 
 bool GatherWriter::Flush() {

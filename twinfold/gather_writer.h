@@ -25,7 +25,6 @@ class GatherWriter {
     void CopyFrom(const platform::File& source, std::span<const std::uint8_t> image);
     // The bytes must stay in place until the next Flush().
     void Append(std::span<const std::uint8_t> bytes);
-    void AppendZeros(std::uint64_t count);
     // Writes everything appended so far; false once any write has failed.
     bool Flush();
     // The first failed write's failure, none while none has failed.

@@ -23,17 +23,6 @@ void Spend(ReadBudget* budget, std::size_t bytes) {
         budget->Spend(bytes);
 }
 
-bool AllZero(std::span<const std::uint8_t> bytes, ReadBudget* budget) {
-    for (std::size_t at = 0; at < bytes.size(); at += WINDOW) {
-        const std::span<const std::uint8_t> window =
-            bytes.subspan(at, std::min(WINDOW, bytes.size() - at));
-        if (!std::all_of(window.begin(), window.end(), [](std::uint8_t b) { return b == 0; }))
-            return false;
-        Spend(budget, window.size());
-    }
-    return true;
-}
-
 int Sign(int value) {
     return (value > 0) - (value < 0);
 }
@@ -84,40 +73,21 @@ std::uint64_t HashBytes(std::span<const std::uint8_t> bytes, ReadBudget* budget)
 }  // namespace
 
 int p_CompareMemberBytes(const MemberBytes& a, const MemberBytes& b) {
-    if (a.Size != b.Size)
-        return a.Size < b.Size ? -1 : 1;
-    const std::size_t common = std::min(a.Stored.size(), b.Stored.size());
-    for (std::size_t at = 0; at < common; at += WINDOW) {
-        const std::size_t window = std::min(WINDOW, common - at);
+    if (a.Size() != b.Size())
+        return a.Size() < b.Size() ? -1 : 1;
+    for (std::size_t at = 0; at < a.Stored.size(); at += WINDOW) {
+        const std::size_t window = std::min(WINDOW, a.Stored.size() - at);
         const int order = std::memcmp(a.Stored.data() + at, b.Stored.data() + at, window);
         if (order != 0)
             return Sign(order);
         Spend(a.Budget, window);
         Spend(b.Budget, window);
     }
-    // Past the shorter stored part that member reads as zeros, so the longer
-    // one is greater exactly when it holds a byte that is not zero there.
-    if (!AllZero(a.Stored.subspan(common), a.Budget))
-        return 1;
-    if (!AllZero(b.Stored.subspan(common), b.Budget))
-        return -1;
     return 0;
 }
 
 std::uint64_t p_HashMemberBytes(const MemberBytes& member) {
-    // Trailing zeros are left out: a member cut short by the end of the file
-    // reads as zeros there, and must digest like its twin stored in full.
-    std::size_t kept = member.Stored.size();
-    for (std::size_t zeros = 0; kept >= 8 && Load64(member.Stored.data() + kept - 8) == 0;
-         kept -= 8) {
-        if ((zeros += 8) == WINDOW) {
-            Spend(member.Budget, zeros);
-            zeros = 0;
-        }
-    }
-    while (kept > 0 && member.Stored[kept - 1] == 0)
-        --kept;
-    return HashBytes(member.Stored.first(kept), member.Budget);
+    return HashBytes(member.Stored, member.Budget);
 }
 
 }  // namespace twinfold

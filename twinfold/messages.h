@@ -41,6 +41,8 @@ void p_SayComparing(std::size_t members);
 void p_SayMember(std::uint32_t index, const std::string& display_name, bool unique);
 
 void p_SayReadOnly(const std::string& name);
+// The archive's folder, where the new archive is made, refused it.
+void p_SayFolderNotWritable(const std::string& name, const std::string& folder);
 // Another program holds the archive's lock.
 void p_SayInUse(const std::string& name);
 // The name no longer leads to the file that was read, or that file changed.

@@ -7,6 +7,7 @@
 #include "common/console.h"
 #include "common/exit_status.h"
 #include "common/files.h"
+#include "twinfold/archive_folder.h"
 #include "twinfold/archive_image.h"
 #include "twinfold/atomic_rewrite.h"
 #include "twinfold/fold.h"
@@ -50,6 +51,10 @@ int Rewrite(HeldArchive& archive, const ArchiveImage& image, const pak::PakHeade
     });
     if (result.What == ReplaceResult::Kind::CHANGED) {
         p_SayChanged(name);
+        return common::EXIT_WORK_FAILED;
+    }
+    if (result.What == ReplaceResult::Kind::FOLDER_NOT_WRITABLE) {
+        p_SayFolderNotWritable(name, p_ArchiveFolderName(archive.Path()));
         return common::EXIT_WORK_FAILED;
     }
     // Pages the fold never touched are first read by writev, which reports a

@@ -121,9 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Parameters are taken as they stand, even "-Model".
         ParseCase{{"-Suffix", "-Model"}, 0, "", {"-Suffix -Model"}, 0},
         ParseCase{{"-Suffix", "-Model", "-Model", "x"}, 0, "", {"-Suffix -Model", "-Model x"}, 0},
-        // A second occurrence is unknown once the first has been processed.
-        ParseCase{{"-Suffix", "a", "-S", "b"}, 2, "Parameter unknown: \"-S\"\n", {"-Suffix a"}, 0},
-        ParseCase{{"-Replace", "-REPLACE"}, 2, "Parameter unknown: \"-REPLACE\"\n", {}, 4096},
+        // A second occurrence is refused, with the same code as an unknown
+        // one, once the first has been processed.
+        ParseCase{
+            {"-Suffix", "a", "-S", "b"}, 2, "Parameter given twice: \"-S\"\n", {"-Suffix a"}, 0},
+        ParseCase{{"-Replace", "-REPLACE"}, 2, "Parameter given twice: \"-REPLACE\"\n", {}, 4096},
         // Arguments that are no option at all.
         ParseCase{{"red"}, 3, "Lonely argument: \"red\"\n", {}, 0},
         ParseCase{
@@ -210,7 +212,7 @@ TEST_F(CommandLineTest, SharedAbbreviationSelectsFirstUnusedEntry) {
     u_AddOption("-Apex", TakeModel, "a", "", false);
     EXPECT_EQ(Parse({"-A", "1", "-a", "2", "-A", "3"}), PARSE_UNKNOWN_PARAMETER);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"-Suffix 1", "-Model 2"}));
-    EXPECT_EQ(screen_.Transcript(), "Parameter unknown: \"-A\"\n");
+    EXPECT_EQ(screen_.Transcript(), "Parameter given twice: \"-A\"\n");
 }
 
 TEST_F(CommandLineTest, RepeatableHandlerOptionMatchesAgainButFlagOptionDoesNot) {
@@ -219,7 +221,7 @@ TEST_F(CommandLineTest, RepeatableHandlerOptionMatchesAgainButFlagOptionDoesNot)
     EXPECT_EQ(Parse({"-Add", "1", "-Add", "2", "-Loud", "-Loud"}), PARSE_UNKNOWN_PARAMETER);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"any 1", "any 2"}));
     EXPECT_EQ(flags_, 2);
-    EXPECT_EQ(screen_.Transcript(), "Parameter unknown: \"-Loud\"\n");
+    EXPECT_EQ(screen_.Transcript(), "Parameter given twice: \"-Loud\"\n");
 }
 
 TEST_F(CommandLineTest, SuccessfulParseMarksOptionsUsedAndPrintsNothing) {

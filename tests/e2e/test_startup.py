@@ -34,11 +34,13 @@ WOUNDMAP_SYNTAX = (b"Syntax: WOUNDMAP.EXE [Commands]\n"
                    b"   -Replace         Always replace existing files\n"
                    b"   -Fit             Scale templates to the size of the base image\n"
                    b"   -Preview         Also write <source>_preview.png, a picture of the skin\n"
-                   b"   -All             Every skin in the current folder, in place of -Suffix\n")
+                   b"   -All             Every skin in the current folder, in place of -Suffix\n"
+                   b"   -Quiet           Print only problems and questions\n")
 TWINFOLD_SYNTAX = (b"Syntax: TWINFOLD.EXE [Commands]\n"
                    b"\n"
                    b"   -Source <source> Source PAK file\n"
-                   b"   -List            Show what folding would do, write nothing\n")
+                   b"   -List            Show what folding would do, write nothing\n"
+                   b"   -Quiet           Print only problems and the summary\n")
 
 ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
 
@@ -59,17 +61,29 @@ class PipedStartupTest(harness.ScratchTestCase):
     def test_command_line_errors(self):
         cases = [
             ("woundmap", ["-Su", "red"], b'Parameter unknown: "-Su"\n'),
-            ("woundmap", ["red"], b'Lonely argument: "red"\n'),
-            ("woundmap", ["-s", "a", "-SUFFIX", "b"], b'Parameter unknown: "-SUFFIX"\n'),
-            ("woundmap", ["-Replace", "-R"], b'Parameter unknown: "-R"\n'),
+            ("woundmap", ["red"],
+             b'Lonely argument: "red"\nDid you mean: woundmap -Suffix red\n'),
+            ("woundmap", ["-R", "red", "thug"],
+             b'Lonely argument: "red"\nDid you mean: woundmap -R -Suffix red -Model thug\n'),
+            ("woundmap", ["-Model", "thug", "my skin"],
+             b'Lonely argument: "my skin"\nDid you mean: woundmap -Model thug -Suffix "my skin"\n'),
+            # No reading that would work: a value the option refuses, a third value.
+            ("woundmap", ["sub/red"], b'Lonely argument: "sub/red"\n'),
+            ("woundmap", ["red", "thug", "x"], b'Lonely argument: "red"\n'),
+            ("woundmap", ["-s", "a", "-SUFFIX", "b"], b'Parameter given twice: "-SUFFIX"\n'),
+            ("woundmap", ["-Replace", "-R"], b'Parameter given twice: "-R"\n'),
+            ("woundmap", ["-R", "-R"], b'Parameter given twice: "-R"\n'),
             # The missing-parameters message has no line end of its own;
             # the program ends the line on its way out.
             ("woundmap", ["-Suffix", "red", "-Model"], b'Missing parameters: "-Model <model>"\n'),
             ("woundmap", ["-Suffix", "", "-Model", "thug"],
              b'Missing parameters: "-Suffix <source>"\n'),
             ("twinfold", ["-Source"], b'Missing parameters: "-Source <source>"\n'),
-            ("twinfold", ["-Source", "a", "-S", "b"], b'Parameter unknown: "-S"\n'),
-            ("twinfold", ["a.pak"], b'Lonely argument: "a.pak"\n'),
+            ("twinfold", ["-Source", "a", "-S", "b"], b'Parameter given twice: "-S"\n'),
+            ("twinfold", ["a.pak"], b'Lonely argument: "a.pak"\nDid you mean: twinfold -Source a.pak\n'),
+            ("twinfold", ["-L", "one.pak"],
+             b'Lonely argument: "one.pak"\nDid you mean: twinfold -L -Source one.pak\n'),
+            ("twinfold", ["-Source", "a", "b"], b'Lonely argument: "b"\n'),
         ]
         for tool, args, message in cases:
             with self.subTest(tool=tool, args=args):
@@ -156,9 +170,9 @@ class TerminalStartupTest(harness.ScratchTestCase):
 
     def test_help_shows_the_syntax_screen_without_waiting(self):
         for tool, last_line in (("woundmap",
-                                 b"   -All\x1b[21GEvery skin in the current folder, in place of -Suffix"),
+                                 b"   -Quiet\x1b[21GPrint only problems and questions"),
                                 ("twinfold",
-                                 b"   -List\x1b[21GShow what folding would do, write nothing")):
+                                 b"   -Quiet\x1b[21GPrint only problems and the summary")):
             with self.subTest(tool=tool):
                 process, master = self.start(tool, "--help")
                 out = self.read_until(master, process)

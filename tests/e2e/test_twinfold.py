@@ -211,6 +211,21 @@ class TwinfoldTest(harness.ScratchTestCase):
                                     b"p_ShrinkPAK: 'Odd.PAK': file dictionary is empty or "
                                     b"corrupted!\n")
 
+    def test_quiet_prints_only_problems_and_the_summary(self):
+        archive = sample_archive()
+        report, folded = fold_reference(archive)
+        listed, _ = fold_reference(archive, listed=True)
+        summary = report.splitlines(keepends=True)[-1]
+        self.write("pak0.pak", archive)
+        self.assertEqual(self.twinfold("-Source", "pak0", "-List", "-Q"),
+                         (0, listed.splitlines(keepends=True)[-1]))
+        self.assertEqual(self.read("pak0.pak"), archive)
+        self.assertEqual(self.twinfold("-Quiet", "-Source", "pak0"), (0, summary))
+        self.assertEqual(self.read("pak0.pak"), folded)
+        self.write("bad.pak", b"KCAP" + bytes(8))
+        self.assertEqual(self.twinfold("-Source", "bad", "-quiet"),
+                         (1, b"p_ShrinkPAK: 'bad.pak': PAK invalid signature!\n"))
+
     def test_list_says_what_a_fold_does_and_writes_nothing(self):
         archive = sample_archive()
         self.write("copy.pak", archive)
@@ -348,11 +363,16 @@ class TwinfoldTest(harness.ScratchTestCase):
         self.write("many.pak", archive)
         report, folded = fold_reference(archive)
         trace = self.path("trace")
+        # LeakSanitizer cannot run under ptrace; the sanitized build's other
+        # checks still do.
+        env = dict(os.environ)
+        options = env.get("ASAN_OPTIONS", "")
+        env["ASAN_OPTIONS"] = (options + ":" if options else "") + "detect_leaks=0"
         with open(self.path("out"), "wb") as out:
             result = subprocess.run(["strace", "-qq", "-e", "trace=write,writev", "-o", trace,
                                      harness.program("twinfold"), "-Source", "many"],
                                     cwd=self.dir, stdin=subprocess.DEVNULL, stdout=out,
-                                    stderr=subprocess.PIPE, timeout=60)
+                                    stderr=subprocess.PIPE, timeout=60, env=env)
         self.assertEqual(result.returncode, 0, result.stderr)
         printed = self.read("out")
         self.assertTrue(printed.endswith(b"\n\n" + report), printed[-200:])

@@ -123,27 +123,50 @@ class TwinfoldChangesTest(harness.ScratchTestCase):
                                               b"program, left unchanged\n"))
         self.assertEqual(self.tree(), {"data.pak": original})
 
-    def test_an_archive_that_may_not_be_read(self):
-        original = archive()
-        self.make_tree({"data.pak": original})
-        os.chmod(self.path("data.pak"), 0o200)
-        command = [harness.program("twinfold"), "-Source", "data"]
+    def run_as_ordinary_user(self, *args):
+        """Runs twinfold as a user whom permissions stop (root passes every
+        check); returns (status, report after the banner)."""
+        command = [harness.program("twinfold"), *args]
         if os.geteuid() == 0:
-            # Root reads every file; an ordinary user meets the permission.
             as_nobody = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
             if subprocess.run([*as_nobody, harness.program("twinfold"), "--version"],
                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, timeout=60).returncode != 0:
                 self.skipTest("the program cannot be run as an ordinary user here")
-            os.chmod(self.dir, 0o755)
             command = [*as_nobody, *command]
         done = subprocess.run(command, cwd=self.dir, stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
-        report = done.stdout[done.stdout.find(b"\n\n") + 2:]
-        self.assertEqual((done.returncode, report),
+        return done.returncode, done.stdout[done.stdout.find(b"\n\n") + 2:]
+
+    def test_an_archive_that_may_not_be_read(self):
+        original = archive()
+        self.make_tree({"data.pak": original})
+        os.chmod(self.path("data.pak"), 0o200)
+        os.chmod(self.dir, 0o755)
+        self.assertEqual(self.run_as_ordinary_user("-Source", "data"),
                          (1, b"p_ShrinkPAK: cannot read 'data.pak': Permission denied\n"))
         os.chmod(self.path("data.pak"), 0o600)
         self.assertEqual(self.tree(), {"data.pak": original})
+
+    def test_a_folder_that_may_not_be_written_is_named(self):
+        original = archive()
+        self.make_tree({"rodir/a.pak": original, "link.pak": "rodir/a.pak"})
+        os.chmod(self.path("rodir/a.pak"), 0o666)
+        os.chmod(self.path("rodir"), 0o555)
+        os.chmod(self.dir, 0o755)
+        real_folder = os.path.realpath(self.path("rodir"))
+        cases = [("rodir/a", b"'rodir/a.pak' left unchanged: the folder 'rodir'"),
+                 ("link", b"'link.pak' left unchanged: the folder '%s'" % real_folder.encode())]
+        try:
+            for given, words in cases:
+                with self.subTest(source=given):
+                    status, report = self.run_as_ordinary_user("-Source", given)
+                    self.assertEqual(status, 1)
+                    self.assertEqual(report.splitlines()[-1],
+                                     b"p_ShrinkPAK: " + words + b" is not writable")
+        finally:
+            os.chmod(self.path("rodir"), 0o755)
+        self.assertEqual(self.tree(), {"rodir/a.pak": original, "link.pak": "-> rodir/a.pak"})
 
     def make_tree(self, files):
         """Writes {name: bytes}; a str value makes the name a link to it. The

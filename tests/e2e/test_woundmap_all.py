@@ -86,6 +86,14 @@ class AllSkinsTest(harness.ScratchTestCase):
         for suffix in ("blue", "green", "red"):
             self.assertTrue(self.read(f"{suffix}_preview.png").startswith(b"\x89PNG\r\n\x1a\n"))
 
+    def test_quiet_leaves_only_problems_and_questions(self):
+        status, lines = self.woundmap("-All", "-Preview", "-Quiet")
+        self.assertEqual(lines, ["s_LoadFileChunk: 'legs_green.tga' no found!",
+                                 prompt("head_redp1.tga").decode() + " No"])
+        self.assertEqual(status, WORK_FAILED)
+        for suffix in ("blue", "green", "red"):
+            self.assertTrue(os.path.exists(self.path(f"{suffix}_preview.png")), suffix)
+
     def test_always_holds_for_the_skins_after(self):
         self.write("head_bluep2.tga", OLD)
         done = subprocess.run([harness.program("woundmap"), "-All", "-Model", "thug"],
@@ -108,6 +116,33 @@ class AllSkinsTest(harness.ScratchTestCase):
         status, out = self.run_tool("woundmap", "-All")
         self.assertEqual((status, screen_lines(out)), (PARSE_FAILED, ["Model unspecified"]))
         self.assertEqual(sorted(os.listdir(self.dir)), before)
+
+
+class SameAsSuffixTest(harness.ScratchTestCase):
+
+    def test_names_differing_in_case_are_one_skin_run_as_suffix_runs_it(self):
+        # The exact lower-case head wins over its capitalised twin; the two
+        # bodies, neither of them exact, leave the body out.
+        files = {"woundmap.pak": archive(), "head_red.tga": base_file("head_"),
+                 "Head_Red.TGA": base_file("head_", (2, 2)), "BODY_RED.tga": base_file("body_"),
+                 "Body_Red.tga": base_file("body_"), "legs_red.tga": base_file("legs_")}
+        runs = {}
+        for args in (["-All"], ["-Suffix", "red"]):
+            os.makedirs(self.path(args[0]))
+            for name, data in files.items():
+                self.write(os.path.join(args[0], name), data)
+            done = subprocess.run([harness.program("woundmap"), *args, "-Model", "thug",
+                                   "-Preview"], cwd=self.path(args[0]), stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+            made = {n: self.read(os.path.join(args[0], n))
+                    for n in os.listdir(self.path(args[0])) if n not in files}
+            runs[args[0]] = (done.returncode, screen_lines(done.stdout), made)
+        status, lines, made = runs["-All"]
+        self.assertEqual(lines[0], "Skin 'red'")
+        self.assertEqual((status, lines[1:], made), runs["-Suffix"])
+        self.assertEqual(sorted(made),
+                         sorted(outputs("red", ["head_", "legs_"]) + ["red_preview.png"]))
+        self.assertEqual(status, WORK_FAILED)
 
 
 class NoSkinTest(harness.ScratchTestCase):

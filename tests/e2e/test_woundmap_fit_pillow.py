@@ -3,9 +3,13 @@ their base images, the files written are held against Pillow's scaling and
 the blend worked out here, and a template of the base's own size gives the
 same bytes as without -Fit."""
 
+import os
+import subprocess
+
 import harness
 import pillow_scale
-from skin_files import SIZES, TGA_HEADER, Tga, archive, expected_output, plain_copy, read_pak
+from skin_files import (SIZES, TGA_HEADER, Tga, archive, encode_tga, expected_output, make_pak,
+                        pixels, plain_copy, read_pak)
 from test_woundmap import SkinTestCase, screen_lines
 
 MEMBER = "models/actors/thug/{}p{}.tga"
@@ -31,6 +35,18 @@ def blended(base, colour, alpha):
     if colour is None or alpha == 0:
         return base
     return tuple((alpha * o + (255 - alpha) * b) / 255 for o, b in zip(colour, base))
+
+
+def column_mean(template):
+    """A one-pixel-wide template squeezed into one row and spread along it:
+    every pixel is the area average of the whole column, (colour, alpha) as
+    pillow_scale gives them. Pillow itself takes minutes over such a column."""
+    column = [template.pixel(0, y) for y in range(template.height)]
+    weight = sum(px[3] for px in column)
+    alpha = weight / len(column)
+    if weight == 0:
+        return None, alpha
+    return tuple(sum(px[c] * px[3] for px in column) / weight for c in range(3)), alpha
 
 
 class FitTest(SkinTestCase):
@@ -115,6 +131,47 @@ class FitTest(SkinTestCase):
                     expected = (plain_copy(base) if member in TEMPLATE_SIZES
                                 else expected_output(base, self.template(member)))
                     self.assertEqual(self.read(output), expected)
+
+    def test_a_column_fitted_to_a_row_needs_no_more_memory_than_the_images(self):
+        # Every base 16384x1 and every template 1x16384: 48 KiB an output.
+        # Scaling one to the other once took gigabytes of sums; under a
+        # 256 MiB address space every output is made, each pixel the blend
+        # of the template's whole column.
+        long = 16384
+        for prefix in SIZES:
+            self.write(f"{prefix}red.tga", encode_tga(long, 1, pixels(long, 1, prefix, False), 24))
+        members = [(MEMBER.format(prefix, level),
+                    encode_tga(1, long, pixels(1, long, f"{prefix}{level}", True), 32))
+                   for prefix in SIZES for level in (1, 2)]
+        self.write("woundmap.pak", make_pak(members))
+        command = [harness.program("woundmap"), "-Suffix", "red", "-Model", "thug", "-Fit"]
+        # A sanitized program reserves terabytes of shadow memory at start-up
+        # and cannot run under an address-space limit at all.
+        if not os.environ.get("SKINTOOLS_SANITIZED"):
+            command = ["bash", "-c", f'ulimit -v {256 * 1024} && exec "$0" "$@"', *command]
+        result = subprocess.run(command, cwd=self.dir, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
+        lines = []
+        for prefix in SIZES:
+            for level in (1, 2):
+                lines += [f"Template '{MEMBER.format(prefix, level)}' scaled from 1x{long} to "
+                          f"{long}x1", f"Wrote '{prefix}redp{level}.tga'"]
+        self.assertEqual(screen_lines(result.stdout), lines)
+        self.assertEqual(result.returncode, 0)
+        for prefix in SIZES:
+            base = Tga(self.read(f"{prefix}red.tga"))
+            for level in (1, 2):
+                with self.subTest(prefix=prefix, level=level):
+                    colour, alpha = column_mean(self.template(MEMBER.format(prefix, level)))
+                    written = self.read(f"{prefix}redp{level}.tga")
+                    self.assertEqual(written[:TGA_HEADER], plain_copy(base)[:TGA_HEADER])
+                    ours = Tga(written)
+                    for x in range(long):
+                        want = blended(base.pixel(x, 0)[:3], colour, alpha)
+                        got = ours.pixel(x, 0)[:3]
+                        for channel in range(3):
+                            self.assertLessEqual(abs(got[channel] - want[channel]), TOLERANCE,
+                                                 f"pixel {x}: {got} against {want}")
 
 
 if __name__ == "__main__":

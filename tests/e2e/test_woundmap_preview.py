@@ -9,7 +9,10 @@ import os
 import stat
 import subprocess
 
-from PIL import Image
+import optional_tools
+
+optional_tools.require_pillow()
+from PIL import Image  # noqa: E402  (after the check that it is there)
 
 import harness
 from skin_files import SIZES, archive, base_file
@@ -204,6 +207,21 @@ class PreviewReplaceTest(PreviewTestCase):
         self.assertEqual(status, WORK_FAILED)
         self.assertEqual([n for n in os.listdir(self.dir) if n.startswith(".")], [],
                          "no temporary file is left")
+
+
+    def test_a_file_size_limit_fails_the_picture_and_the_run_goes_on(self):
+        # One block of 1024 bytes holds each output of 16 x 16 pixels (786
+        # bytes) but not the picture of nine of them.
+        self.write_skin(sizes={prefix: (16, 16) for prefix in PARTS})
+        result = subprocess.run(
+            ["bash", "-c", 'ulimit -f 1 && exec "$0" "$@"', harness.program("woundmap"),
+             "-Suffix", "red", "-Model", "thug", "-Preview"],
+            cwd=self.dir, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT, timeout=60)
+        self.assertEqual(screen_lines(result.stdout),
+                         wrote(*OUTPUTS) + [f"Cannot write '{PICTURE}': File too large"])
+        self.assertEqual(result.returncode, WORK_FAILED)
+        self.assertFalse(os.path.exists(self.path(PICTURE)))
 
 
 class PreviewPromptTest(PreviewTestCase):

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "imaging/resample.h"
+#include "imaging/resample_case.h"
 #include "imaging/tga_fixture.h"
 
 namespace imaging_test {
@@ -60,11 +61,6 @@ TEST(ResampleTest, IntoItsOwnSourceGivesTheScaledImage) {
     ASSERT_EQ(image.Height(), 1u);
     EXPECT_TRUE(std::ranges::equal(image.Pixels(), apart.Pixels()));
 }
-
-struct SizeCase {
-    const char* what;
-    std::uint32_t width, height, new_width, new_height;
-};
 
 // Extreme factors too: the sums of a 65535-wide area average, and the
 // finest bilinear steps, must neither overflow nor drift.

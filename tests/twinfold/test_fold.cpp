@@ -12,18 +12,19 @@ namespace {
 
 using namespace std::string_literals;
 
-// A member as the archive holds it: `stored` bytes, then zeros up to `size`.
+// A member as the archive holds it: its bytes, and its size, which is
+// their number.
 struct Member {
     std::string stored;
     std::uint32_t size;
 };
 
 std::string Logical(const Member& m) {
-    return m.stored + std::string(m.size - m.stored.size(), '\0');
+    return m.stored;
 }
 
 MemberBytes View(const Member& m) {
-    return {{reinterpret_cast<const std::uint8_t*>(m.stored.data()), m.stored.size()}, m.size};
+    return {{reinterpret_cast<const std::uint8_t*>(m.stored.data()), m.stored.size()}};
 }
 
 std::vector<MemberBytes> Views(const std::vector<Member>& members) {
@@ -73,10 +74,7 @@ TEST(FoldTest, EdgeCases) {
         {"empty members", {{"", 0}, {"x", 1}, {"", 0}, {"", 0}}, {0, 1, 0, 0}},
         {"first and third equal", {{"aa", 2}, {"ab", 2}, {"aa", 2}}, {0, 1, 0}},
         {"three equal", {{"q", 1}, {"q", 1}, {"q", 1}}, {0, 0, 0}},
-        {"zeros past the end equal stored zeros",
-         {{"a\0\0"s, 3}, {"a", 3}, {"", 3}, {"\0\0\0"s, 3}},
-         {0, 0, 2, 2}},
-        {"a byte past the shorter stored part", {{"a", 3}, {"a\0\1"s, 3}, {"a\0"s, 3}}, {0, 1, 0}},
+        {"zeros count as bytes", {{"a\0\0"s, 3}, {"a\0\1"s, 3}, {"a\0\0"s, 3}}, {0, 1, 0}},
         {"two groups of one size, interleaved",
          {{"x1", 2}, {"y2", 2}, {"x1", 2}, {"y2", 2}, {"x1", 2}},
          {0, 1, 0, 1, 0}},
@@ -91,19 +89,14 @@ TEST(FoldTest, EdgeCases) {
 }
 
 // Small sizes and a two-letter alphabet make equal and near-equal members
-// common; stored parts cut short stand for members past the end of the file.
+// common.
 std::vector<Member> RandomMembers(std::mt19937& random, int count) {
-    std::uniform_int_distribution<int> size(0, 4), bit(0, 1), cut(0, 3);
+    std::uniform_int_distribution<int> size(0, 4), bit(0, 1);
     std::vector<Member> members;
     for (int i = 0; i < count; ++i) {
         Member m{"", static_cast<std::uint32_t>(size(random))};
         for (std::uint32_t k = 0; k < m.size; ++k)
             m.stored += static_cast<char>(bit(random));
-        if (cut(random) == 0) {
-            // Drop trailing zeros: the same bytes, partly past the end.
-            while (!m.stored.empty() && m.stored.back() == '\0' && bit(random))
-                m.stored.pop_back();
-        }
         members.push_back(m);
     }
     return members;
@@ -150,10 +143,8 @@ TEST(FoldTest, ViewsOfTheSameBytesAreEqualUnread) {
     const std::string shared = "the same stored bytes";
     const std::string twin = shared;  // equal bytes stored elsewhere
     const std::string other = "other stored bytes!!!";
-    const auto size = static_cast<std::uint32_t>(shared.size());
     const auto view = [&](const std::string& bytes) {
-        return MemberBytes{{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
-                           size};
+        return MemberBytes{{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}};
     };
     std::vector<MemberBytes> members = {view(other), view(shared)};
     for (int i = 0; i < 5000; ++i)
@@ -180,9 +171,7 @@ TEST(MemberBytesTest, ComparesTheBytesAMemberReadsAs) {
         {{"ab", 2}, {"ab", 2}, 0},
         {{"ab", 2}, {"ac", 2}, -1},
         {{"b", 1}, {"aa", 2}, -1},       // sizes first
-        {{"ab", 4}, {"ab\0\0"s, 4}, 0},  // zeros past the end
-        {{"ab", 4}, {"ab\0\x01"s, 4}, -1},
-        {{"ab\0\x01"s, 4}, {"ab", 4}, 1},
+        {{"ab\0\0"s, 4}, {"ab\0\x01"s, 4}, -1},
         {{"", 0}, {"", 0}, 0},
     };
     for (const CompareCase& c : cases) {
@@ -190,15 +179,6 @@ TEST(MemberBytesTest, ComparesTheBytesAMemberReadsAs) {
         EXPECT_EQ(p_CompareMemberBytes(View(c.a), View(c.b)), c.order);
         EXPECT_EQ(p_CompareMemberBytes(View(c.b), View(c.a)), -c.order);
     }
-}
-
-TEST(MemberBytesTest, EqualBytesDigestAlikeHoweverMuchIsStored) {
-    const std::string full =
-        "digest me\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"s;
-    const auto size = static_cast<std::uint32_t>(full.size());
-    const std::uint64_t whole = p_HashMemberBytes(View({full, size}));
-    for (std::size_t cut = 9; cut <= full.size(); ++cut)
-        EXPECT_EQ(p_HashMemberBytes(View({full.substr(0, cut), size})), whole) << cut;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "twinfold/archive_image.h"
 #include "twinfold/fold.h"
 #include "twinfold/shrink_pak.h"
+#include "twinfold/small_members.h"
 
 namespace twinfold {
 namespace {
@@ -46,7 +47,6 @@ TEST(ShrinkReadTest, ImageListsEveryEntryWithItsBytesAsTheFileHoldsThem) {
     EXPECT_EQ(first.Offset, 12u);
     EXPECT_EQ(first.Owner, 0u);
     EXPECT_EQ(Text(first.Data.Stored), "abc");
-    EXPECT_EQ(first.Data.ZeroTail(), 0u);
 
     const PakChunk& gap = image->Chunks[1];
     EXPECT_EQ(Text({gap.Name.begin(), gap.Name.begin() + 5}), "gap\0x"s);
@@ -56,8 +56,34 @@ TEST(ShrinkReadTest, ImageListsEveryEntryWithItsBytesAsTheFileHoldsThem) {
     const PakChunk& last = image->Chunks[2];
     EXPECT_EQ(last.Size, 4u);
     EXPECT_EQ(Text(last.Data.Stored), pak_bytes::Le32(4));
-    EXPECT_EQ(last.Data.ZeroTail(), 0u);
     EXPECT_FALSE(image->Mapping->LostPages());
+}
+
+// Members of a few bytes are copied into the table once, in file order, and
+// compared from there; entries naming the same stretch share one copy.
+TEST(ShrinkReadTest, SmallMembersAreKeptInTheTable) {
+    const test_support::ScratchDir scratch;
+    const std::string large(SMALL_MEMBER + 1, 'L');
+    const std::string archive =
+        Header(12 + 5 + large.size(), 4 * 64) + "small" + large + Entry("a", 12, 5) +
+        Entry("b", 17, static_cast<std::uint32_t>(large.size())) + Entry("c", 12, 5) +
+        Entry("empty", 12, 0);
+    WriteFile("t.pak", archive);
+    std::optional<HeldArchive> held;
+    ASSERT_FALSE(p_HoldArchive("t.pak", ArchiveUse::FOLD, held).IsProblem());
+    std::optional<ArchiveImage> image;
+    ASSERT_FALSE(p_ReadArchive(*held, image).IsProblem());
+    const auto in = [](std::span<const std::uint8_t> view, std::span<const std::uint8_t> block) {
+        return view.data() >= block.data() && view.data() + view.size() <= block.data() + block.size();
+    };
+    const std::vector<PakChunk>& chunks = image->Chunks;
+    EXPECT_EQ(Text(image->SmallMembers), "small");
+    EXPECT_TRUE(in(chunks[0].Data.Stored, image->SmallMembers));
+    EXPECT_EQ(chunks[2].Data.Stored.data(), chunks[0].Data.Stored.data());
+    EXPECT_EQ(Text(chunks[2].Data.Stored), "small");
+    EXPECT_TRUE(in(chunks[1].Data.Stored, image->Mapping->Bytes()));
+    EXPECT_EQ(Text(chunks[1].Data.Stored), large);
+    EXPECT_TRUE(chunks[3].Data.Stored.empty());
 }
 
 // Members longer than the stretch the image holds at a time: the image gives

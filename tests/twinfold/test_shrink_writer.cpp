@@ -20,8 +20,8 @@ TEST(ShrinkWriterTest, WritesEveryPieceInOrderAcrossManyCalls) {
     std::optional<platform::File> file;
     ASSERT_FALSE(platform::File::CreateOrTruncate("out.bin", file));
 
-    // More pieces than one writev call takes, zeros longer than the writer's
-    // block of zeros, and empty pieces that must leave no trace.
+    // More pieces than one writev call takes, and empty pieces that must
+    // leave no trace.
     std::vector<std::string> pieces;
     std::string expected;
     for (int i = 0; i < 2500; ++i)
@@ -32,9 +32,6 @@ TEST(ShrinkWriterTest, WritesEveryPieceInOrderAcrossManyCalls) {
         writer.Append({});
         expected += piece;
     }
-    writer.AppendZeros(200000);
-    writer.AppendZeros(0);
-    expected += std::string(200000, '\0');
     const std::string last = "last";
     writer.Append(Bytes(last));
     expected += last;
@@ -89,13 +86,13 @@ TEST(ShrinkWriterTest, PiecesOfTheImageAreCopiedFromTheSourceFile) {
     writer.Append(Bytes(image).subspan(15, 100000));
     writer.Append(Bytes(middle));
     writer.Append(Bytes(image).subspan(299990, 10));
-    writer.AppendZeros(3);
+    writer.Append(Bytes(middle));
     writer.Append(Bytes(image).subspan(0, 1));
     EXPECT_TRUE(writer.Flush());
     EXPECT_FALSE(file->Close());
 
     const std::string expected = head + source_bytes.substr(10, 100005) + middle +
-                                 source_bytes.substr(299990, 10) + std::string(3, '\0') +
+                                 source_bytes.substr(299990, 10) + middle +
                                  source_bytes.substr(0, 1);
     EXPECT_EQ(test_support::ReadFile("out.bin"), expected);
 }

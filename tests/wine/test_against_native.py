@@ -182,6 +182,22 @@ class AgainstNativeTest(unittest.TestCase):
         self.assert_same_runs(native_run, windows_run)
         self.assertEqual(folder_bytes(self.windows_dir), folder_bytes(self.native_dir))
 
+    def test_every_skin_with_its_picture_is_the_native_run(self):
+        # Two skins, one of them named in another script, found in the folder;
+        # the pictures and the outputs byte for byte as natively.
+        for suffix in ("sample", "r\u00f6d"):
+            for part in ("head", "body", "legs"):
+                with open(os.path.join(ARGS.native, "data", f"{part}_sample.tga"), "rb") as f:
+                    self.put(f"{part}_{suffix}.tga", f.read())
+        with open(native("woundmap.pak"), "rb") as f:
+            self.put("woundmap.pak", f.read())
+        native_run = self.run_native("woundmap", "-All", "-Model", "thug", "-Preview")
+        windows_run = self.run_windows("woundmap", "-A", "-M", "thug", "-P")
+        self.assertIn("Skin 'r\u00f6d'".encode(), native_run[1])
+        self.assertIn(b"Wrote 'sample_preview.png'", native_run[1])
+        self.assert_same_runs(native_run, windows_run)
+        self.assertEqual(folder_bytes(self.windows_dir), folder_bytes(self.native_dir))
+
     def test_fold_of_duplicates_is_the_native_fold(self):
         members = [("maps/a.bsp", b"A" * 5000), ("maps/b.bsp", b"B" * 300),
                    ("maps/a2.bsp", b"A" * 5000), ("sound/x.wav", b""),

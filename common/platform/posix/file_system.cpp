@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "common/platform/posix/temporary_list.h"
 #include "common/platform/posix/unique_fd.h"
 
 namespace platform {
@@ -18,16 +19,6 @@ namespace {
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
-
-// Makes a rename durable. The new name is already in place, so a failure
-// here changes nothing that could be undone and is not reported.
-void SyncFolderOf(const std::string& path) {
-    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
-    const common::UniqueFd fd(
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd)
-        ::fsync(fd.Get());
-}
 
 }  // namespace
 
@@ -52,12 +43,31 @@ bool IsLink(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0;
+    const bool removed = ::unlink(path.c_str()) == 0;
+    UnlistTemporary(AT_FDCWD, path);
+    return removed;
+}
+
+// The new name is already in place, so a failure here changes nothing that
+// could be undone and is not reported.
+void SyncFolderOf(const std::string& path) {
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    const common::UniqueFd fd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        ::fsync(fd.Get());
+}
+
+SystemError RenameOver(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return ErrorFromNative(errno);
+    UnlistTemporary(AT_FDCWD, from);
+    return {};
 }
 
 SystemError ReplaceFile(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        return ErrorFromNative(errno);
+    if (const SystemError error = RenameOver(from, to))
+        return error;
     SyncFolderOf(to);
     return {};
 }
