@@ -188,9 +188,9 @@ class ConfirmReplace : public testing::Test {
     }
 
     static std::string PromptFor(const std::string& path) {
-        const std::string question = "\"" + path + "\" already exists, replace";
-        return question + "? [Yes/No/Always]" +
-               std::string(question.size() + std::string("Yes/No/Always/").size() + 4, ' ');
+        // The question, then as many blanks as it took.
+        const std::string prompt = "\"" + path + "\" already exists, replace? [Yes/No/Always]";
+        return prompt + std::string(prompt.size(), ' ');
     }
 
     test_support::ScratchDir dir_;
