@@ -35,7 +35,10 @@ void s_WriteAhead(const SkinJob& job, int replace_flags, std::string_view prefix
         return;
     made.WrittenAhead = true;
     made.WriteError = imaging::PendingFile::Begin(output_name, made.File.Bytes(), made.Pending);
-    if (!made.WriteError)
+}
+
+void s_SyncAhead(SkinMade& made) {
+    if (made.Pending && !made.WriteError)
         made.WriteError = made.Pending->Sync();
     if (made.WriteError)
         made.Pending.reset();

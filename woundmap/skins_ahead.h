@@ -73,7 +73,10 @@ class SkinsAhead {
     };
 
     std::uint64_t BaseCost(std::size_t part) const;
-    std::uint64_t SkinCost(std::size_t part) const;
+    std::uint64_t SkinCost(std::size_t part, int level) const;
+    // The bytes of the level's template in the archive; none when it is
+    // not there (its load then fails at once).
+    std::optional<std::uint64_t> MemberBytes(std::size_t part, int level) const;
     // Waits for the piece's turn and for the memory; false when the work
     // is to be left to the run.
     bool Reserve(std::size_t piece, std::uint64_t bytes);
