@@ -45,6 +45,8 @@ std::optional<Result> KeptAhead(Result result) {
 struct BaseShape {
     std::uint64_t FileBytes = 0;
     std::uint64_t Pixels = 0;
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
     bool KeptAsStored = false;
 };
 
@@ -62,6 +64,8 @@ BaseShape ShapeOf(const std::string& name) {
     }
     const imaging::TgaHeader header = imaging::DecodeTgaHeader(head);
     shape.Pixels = header.PixelCount();
+    shape.Width = header.Width;
+    shape.Height = header.Height;
     shape.KeptAsStored = header.ImageType == imaging::TGA_TRUE_COLOR &&
                          (header.PixelDepth == 24 || header.PixelDepth == 32) &&
                          !header.IsRightToLeft();
@@ -87,6 +91,7 @@ SkinsAhead::SkinsAhead(const SkinJob& job, const ArchiveOpening& archive)
         base_pixels_[p] = shape.Pixels;
         base_file_bytes_[p] = shape.FileBytes;
         base_kept_as_stored_[p] = shape.KeptAsStored;
+        base_sizes_[p] = {shape.Width, shape.Height};
         largest = std::max(largest, shape.Pixels);
     }
     budget_ = DECODED_BASES * PIXEL_BYTES * largest + WORKERS_ROOM;
@@ -124,18 +129,23 @@ std::uint64_t SkinsAhead::BaseCost(std::size_t p) const {
 }
 
 std::uint64_t SkinsAhead::SkinCost(std::size_t p, int level) const {
-    // The template's decoded pixels, beside its bytes while it is decoded,
-    // then beside the output (a template is taken to be of its base's
-    // size); with -Fit the scaled copy as well.
+    // Any other: its decoded pixels, beside its bytes while it is decoded,
+    // then beside the output (taken to be of its base's size); with -Fit
+    // the scaled copy as well.
     const std::uint64_t pixels = base_pixels_[p];
-    const std::uint64_t member =
-        MemberBytes(p, level).value_or(imaging::TGA_HEADER_SIZE + PIXEL_BYTES * pixels);
     const std::uint64_t file = imaging::TGA_HEADER_SIZE + OUTPUT_PIXEL_BYTES * pixels;
+    const std::optional<TemplateShape> shape = ShapeOfTemplate(p, level);
+    // One of the base's size goes from its bytes straight into the output.
+    if (shape && shape->SameSizeAsBase)
+        return shape->Bytes + file;
+    const std::uint64_t member =
+        shape ? shape->Bytes : imaging::TGA_HEADER_SIZE + PIXEL_BYTES * pixels;
     const std::uint64_t fitting = job_.FitTemplates ? PIXEL_BYTES * pixels : 0;
     return PIXEL_BYTES * pixels + std::max(member, file) + fitting;
 }
 
-std::optional<std::uint64_t> SkinsAhead::MemberBytes(std::size_t p, int level) const {
+std::optional<SkinsAhead::TemplateShape> SkinsAhead::ShapeOfTemplate(std::size_t p,
+                                                                     int level) const {
     if (archive_.IsError())
         return std::nullopt;
     const pak::PakArchive& archive = archive_.Value().Archive;
@@ -144,7 +154,15 @@ std::optional<std::uint64_t> SkinsAhead::MemberBytes(std::size_t p, int level) c
         archive.FindEntry(TemplateName(*job_.ModelName, BODY_PART_PREFIXES[p], level), error);
     if (!entry || entry->Offset >= archive.Length())
         return std::nullopt;
-    return std::min<std::uint64_t>(entry->Size, archive.Length() - entry->Offset);
+    TemplateShape shape;
+    shape.Bytes = std::min<std::uint64_t>(entry->Size, archive.Length() - entry->Offset);
+    std::array<std::uint8_t, imaging::TGA_HEADER_SIZE> head{};
+    if (shape.Bytes >= head.size() && !archive.ReadMemberInto(*entry, head).Error) {
+        const imaging::TgaHeader header = imaging::DecodeTgaHeader(head);
+        shape.SameSizeAsBase =
+            header.Width == base_sizes_[p].Width && header.Height == base_sizes_[p].Height;
+    }
+    return shape;
 }
 
 bool SkinsAhead::Reserve(std::size_t piece, std::uint64_t bytes) {
