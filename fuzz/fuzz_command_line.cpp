@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,7 @@ const std::string PROGRAM = "fuzz_tool";
 constexpr int REPLACE_VALUE = 4096;
 constexpr int FIT_VALUE = 1;
 constexpr int LIST_VALUE = 1;
+constexpr int ONE_FLAG_VALUE = 1;    // -Preview, -All and -Quiet
 constexpr int HANDLER_REJECTED = 1;  // woundmap's handlers' code for a value they refuse
 
 struct ModelOption {
@@ -52,6 +54,8 @@ struct Outcome {
     int replace_flags = 0;
     int fit_templates = 0;
     int list_only = 0;
+    // The other flags, by name: -Preview, -All, -Quiet.
+    std::map<std::string, int> flags;
 };
 
 char Lower(char c) {
@@ -102,19 +106,26 @@ void SetFlag(const ModelOption& option, Outcome& out) {
         out.list_only |= option.flag_value;
     else if (option.name == "-Fit")
         out.fit_templates |= option.flag_value;
-    else
+    else if (option.name == "-Replace")
         out.replace_flags |= option.flag_value;
+    else
+        out.flags[option.name] |= option.flag_value;
 }
 
 Outcome Model(bool twinfold, const std::vector<std::string>& args) {
     std::vector<ModelOption> options;
     if (twinfold)
-        options = {{"-Source", "-S", "source"}, {"-List", "-L", "", LIST_VALUE}};
+        options = {{"-Source", "-S", "source"},
+                   {"-List", "-L", "", LIST_VALUE},
+                   {"-Quiet", "-Q", "", ONE_FLAG_VALUE}};
     else
         options = {{"-Suffix", "-S", "source"},
                    {"-Model", "-M", "model"},
                    {"-Replace", "-R", "", REPLACE_VALUE},
-                   {"-Fit", "-F", "", FIT_VALUE}};
+                   {"-Fit", "-F", "", FIT_VALUE},
+                   {"-Preview", "-P", "", ONE_FLAG_VALUE},
+                   {"-All", "-A", "", ONE_FLAG_VALUE},
+                   {"-Quiet", "-Q", "", ONE_FLAG_VALUE}};
     Outcome out;
     if (args.empty()) {
         out.result = common::PARSE_EMPTY_COMMAND_LINE;
@@ -201,6 +212,12 @@ Outcome Parse(bool twinfold, const std::vector<std::string>& args) {
     out.fit_templates = skin_job.FitTemplates;
     out.source = fold_job.SourceName;
     out.list_only = fold_job.ListOnly;
+    const std::pair<const char*, int> flags[] = {{"-Preview", skin_job.PreviewSheet},
+                                                 {"-All", skin_job.AllSkins},
+                                                 {"-Quiet", skin_job.Quiet | fold_job.Quiet}};
+    for (const auto& [name, value] : flags)
+        if (value != 0)
+            out.flags[name] = value;
 
     common::u_ClearOptions();
     return out;
@@ -226,5 +243,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Require(got.fit_templates == want.fit_templates, "woundmap's -Fit flag");
     Require(got.source == want.source, "twinfold's stored source");
     Require(got.list_only == want.list_only, "twinfold's -List flag");
+    Require(got.flags == want.flags, "the -Preview, -All and -Quiet flags");
     return 0;
 }

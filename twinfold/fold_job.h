@@ -16,6 +16,8 @@ struct FoldJob {
     std::optional<std::string> SourceAsTyped;
     // "-List" sets it: the archive is read and compared, and nothing written.
     int ListOnly = 0;
+    // "-Quiet" sets it: no line per member, only problems and the summary.
+    int Quiet = 0;
 };
 
 }  // namespace twinfold

@@ -6,6 +6,7 @@
 #include "common/exit_status.h"
 #include "common/info_request.h"
 #include "common/option_table.h"
+#include "common/quiet_reports.h"
 #include "common/tool_startup.h"
 #include "twinfold/messages.h"
 #include "twinfold/shrink_pak.h"
@@ -17,6 +18,7 @@ namespace {
 // A flag option's value as the option table needs it: its text must read
 // back as the number.
 constexpr const char* LIST_FLAG_SPEC = "1";
+constexpr const char* QUIET_FLAG_SPEC = "1";
 
 }  // namespace
 
@@ -38,6 +40,8 @@ void p_RegisterOptions(FoldJob& job) {
         "source", "Source PAK file", false);
     common::u_AddOption("-List", &job.ListOnly, LIST_FLAG_SPEC,
                         "Show what folding would do, write nothing", false);
+    common::u_AddOption("-Quiet", &job.Quiet, QUIET_FLAG_SPEC,
+                        "Print only problems and the summary", false);
 }
 
 int p_ShrinkSource(const FoldJob& job) {
@@ -57,6 +61,7 @@ int p_Main(FoldJob& job) {
         return *answered;
     if (!common::u_StartTool(TOOL_TITLE, {"twinfold", {"-Source"}}))
         return common::EXIT_PARSE_FAILED;
+    const common::QuietReports quiet(job.Quiet != 0);
     return p_ShrinkSource(job);
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/console.h"
 #include "common/platform/system_error.h"
+#include "common/quiet_reports.h"
 #include "pak/pak_problem_text.h"
 
 namespace twinfold {
@@ -78,7 +79,7 @@ void p_SayComparing(std::size_t members) {
     std::string line = "Comparing ";
     line += std::to_string(members);
     line += "files...";
-    common::u_PrintLine(line);
+    common::u_PrintReportLine(line);
 }
 
 void p_SayMember(std::uint32_t index, const std::string& display_name, bool unique) {
@@ -88,7 +89,7 @@ void p_SayMember(std::uint32_t index, const std::string& display_name, bool uniq
     line += display_name;
     line += '"';
     line += unique ? " UNIQUE" : " COPY";
-    common::u_PrintLine(line);
+    common::u_PrintReportLine(line);
 }
 
 void p_SayReadOnly(const std::string& name) {

@@ -10,9 +10,10 @@
 #include "common/choice_prompt.h"
 #include "common/exit_status.h"
 #include "common/file_size_signal.h"
+#include "common/platform/file_system.h"
 #include "common/replace_flags.h"
 #include "common/worker_signals.h"
-#include "imaging/whole_file_writer.h"
+#include "imaging/pending_file.h"
 #include "woundmap/load_image.h"
 #include "woundmap/make_skin.h"
 #include "woundmap/messages.h"
@@ -33,15 +34,29 @@ struct BodyPart {
 struct SkinRun {
     const SkinJob& Job;
     int& ReplaceFlags;
+    // An output written, whose folder is synced once all are.
+    std::optional<std::string> SyncFolderAtEnd;
 };
 
 // KEPT: the user answered No, or the old output is write-protected; FAILED:
 // an input could not be used or the output not written, and a line said so.
 enum class Outcome { WRITTEN, KEPT, FAILED };
 
+// The output under its name: the file written ahead put in place, or the
+// bytes written now. The folder is synced once, at the end of the run.
+platform::SystemError PutInPlace(const std::string& output_name, SkinMade& made) {
+    if (made.WrittenAhead)
+        return made.Pending ? made.Pending->PutInPlace() : made.WriteError;
+    std::optional<imaging::PendingFile> pending;
+    if (const platform::SystemError error =
+            imaging::PendingFile::Begin(output_name, made.File.Bytes(), pending))
+        return error;
+    return pending->PutInPlace();
+}
+
 // Asks before an old output is replaced, says how the template was fitted,
 // then writes the file under the output's name.
-Outcome OfferOutput(SkinRun& run, const BodyPart& part, int level, const SkinMade& made,
+Outcome OfferOutput(SkinRun& run, const BodyPart& part, int level, SkinMade& made,
                     const BaseImage& base) {
     const std::string output_name = OutputName(part.Prefix, *run.Job.SkinSuffix, level);
     // The old file is not deleted here: the new one is renamed over it once
@@ -57,12 +72,12 @@ Outcome OfferOutput(SkinRun& run, const BodyPart& part, int level, const SkinMad
         s_SaySizeMismatch(template_name, made.TemplateSize, part.BaseName, base_size);
     if (made.HowFitted == Fitting::SCALED)
         s_SayScaled(template_name, made.TemplateSize, base_size);
-    if (const platform::SystemError error =
-            imaging::WriteWholeFile(output_name, made.File.Bytes(), nullptr)) {
+    if (const platform::SystemError error = PutInPlace(output_name, made)) {
         s_SayCannotWrite(output_name, error);
         return Outcome::FAILED;
     }
     s_SayWrote(output_name);
+    run.SyncFolderAtEnd = output_name;
     return Outcome::WRITTEN;
 }
 
@@ -81,20 +96,40 @@ void StartMakingAhead(const SkinJob& job, const ArchiveOpening& archive,
     }
 }
 
-// The part's base: loaded ahead, or else here.
+// The part's base: loaded ahead, or else here, and from then on the run
+// makes everything itself.
 const BaseLoading& PartBase(std::optional<SkinsAhead>& ahead, std::size_t p, const BodyPart& part,
                             std::optional<BaseLoading>& own) {
     if (const BaseLoading* loaded = ahead ? ahead->Base(p) : nullptr)
         return *loaded;
+    if (ahead)
+        ahead->GiveUp(p);
     own.emplace(s_LoadBaseImage(part.BaseName));
     return *own;
+}
+
+// The output of the part's level: made ahead, or else here, and from then
+// on the run makes everything itself.
+SkinMaking LevelSkin(const SkinJob& job, const ArchiveOpening& archive,
+                     std::optional<SkinsAhead>& ahead, std::size_t p, int level,
+                     const BaseImage& base, imaging::FileBytes& spare, bool& made_ahead) {
+    made_ahead = false;
+    if (ahead) {
+        if (std::optional<SkinMaking> skin = ahead->TakeSkin(p, level)) {
+            made_ahead = true;
+            return std::move(*skin);
+        }
+        ahead->GiveUp(p);
+    }
+    return s_MakeSkin(job, archive, BODY_PART_PREFIXES[p], level, base, std::move(spare));
 }
 
 // Says the problem of one output, unless it is the missing archive and that
 // has been said in this run already: the same line for each template would
 // tell nothing new.
 void SayOnce(const SkinProblem& problem, bool& archive_missing_said) {
-    if (std::holds_alternative<MissingArchive>(problem) && std::exchange(archive_missing_said, true))
+    if (std::holds_alternative<MissingArchive>(problem) &&
+        std::exchange(archive_missing_said, true))
         return;
     s_SayProblem(problem);
 }
@@ -103,7 +138,7 @@ void SayOnce(const SkinProblem& problem, bool& archive_missing_said) {
 
 int s_GenerateSkins(const SkinJob& job) {
     const common::FileSizeSignalIgnored file_size_limit_is_an_error;
-    SkinRun run{job, job.ReplaceFlags};
+    SkinRun run{job, job.ReplaceFlags, std::nullopt};
     // Found and opened once; a problem with it is said for each template,
     // but that it is missing only once.
     const ArchiveOpening archive = s_OpenResourceArchive();
@@ -125,21 +160,28 @@ int s_GenerateSkins(const SkinJob& job) {
             continue;
         }
         for (int level = FIRST_DAMAGE_LEVEL; level <= LAST_DAMAGE_LEVEL; ++level) {
-            std::optional<SkinMaking> skin =
-                ahead && !own_base ? ahead->TakeSkin(p, level) : std::nullopt;
-            if (!skin)
-                skin.emplace(
-                    s_MakeSkin(job, archive, part.Prefix, level, base.Value(), std::move(spare)));
-            if (skin->IsError()) {
-                SayOnce(skin->Error(), archive_missing_said);
+            bool made_ahead = false;
+            SkinMaking skin =
+                LevelSkin(job, archive, ahead, p, level, base.Value(), spare, made_ahead);
+            if (skin.IsError())
+                SayOnce(skin.Error(), archive_missing_said);
+            if (skin.IsError() ||
+                OfferOutput(run, part, level, skin.Value(), base.Value()) == Outcome::FAILED)
                 any_failed = true;
-                continue;
-            }
-            if (OfferOutput(run, part, level, skin->Value(), base.Value()) == Outcome::FAILED)
-                any_failed = true;
-            spare = std::move(skin->Value().File);
+            imaging::FileBytes used;
+            if (!skin.IsError())
+                used = std::move(skin.Value().File);
+            if (made_ahead)
+                ahead->Done(p, level, std::move(used));
+            else
+                spare = std::move(used);
         }
+        if (ahead && !own_base)
+            ahead->DonePart(p);
     }
+    // The renames reach the disk in one step for all of them.
+    if (run.SyncFolderAtEnd)
+        platform::SyncFolderOf(*run.SyncFolderAtEnd);
     return any_failed ? common::EXIT_WORK_FAILED : common::EXIT_OK;
 }
 

@@ -1,5 +1,7 @@
 #include "woundmap/make_skin.h"
 
+#include "common/files.h"
+#include "common/replace_flags.h"
 #include "woundmap/skin_names.h"
 
 namespace woundmap {
@@ -12,7 +14,9 @@ SkinMaking s_MakeSkin(const SkinJob& job, const ArchiveOpening& archive, std::st
     if (loaded.IsError())
         return loaded.Error();
     imaging::ImageBuffer& damage = loaded.Value();
-    SkinMade made{Fitting::SAME_SIZE, {damage.Width(), damage.Height()}, std::move(file)};
+    SkinMade made;
+    made.TemplateSize = {damage.Width(), damage.Height()};
+    made.File = std::move(file);
     made.HowFitted = s_FitTemplate(job.FitTemplates, base.Width(), base.Height(), damage);
     if (made.HowFitted == Fitting::NO_MEMORY)
         return SkinProblem(ScaleProblem{template_name});
@@ -21,6 +25,20 @@ SkinMaking s_MakeSkin(const SkinJob& job, const ArchiveOpening& archive, std::st
     if (!base.Encode(overlay, made.File))
         return SkinProblem(CopyProblem{});
     return made;
+}
+
+void s_WriteAhead(const SkinJob& job, int replace_flags, std::string_view prefix, int level,
+                  SkinMade& made) {
+    const std::string output_name = OutputName(prefix, *job.SkinSuffix, level);
+    if (common::u_IsExistingFile(output_name) &&
+        ((replace_flags & common::REPLACE_ALWAYS) == 0 || common::u_IsWriteProtected(output_name)))
+        return;
+    made.WrittenAhead = true;
+    made.WriteError = imaging::PendingFile::Begin(output_name, made.File.Bytes(), made.Pending);
+    if (!made.WriteError)
+        made.WriteError = made.Pending->Sync();
+    if (made.WriteError)
+        made.Pending.reset();
 }
 
 }  // namespace woundmap

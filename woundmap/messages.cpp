@@ -5,6 +5,7 @@
 
 #include "common/console.h"
 #include "common/platform/system_error.h"
+#include "common/quiet_reports.h"
 #include "imaging/tga_header.h"
 #include "pak/pak_problem_text.h"
 #include "woundmap/skin_names.h"
@@ -133,7 +134,7 @@ void s_SayNoSkins() {
 }
 
 void s_SaySkin(const std::string& suffix) {
-    common::u_PrintLine(Quoted("Skin ", suffix, ""));
+    common::u_PrintReportLine(Quoted("Skin ", suffix, ""));
 }
 
 void s_SaySizeMismatch(const std::string& template_name, ImageSize template_size,
@@ -151,7 +152,7 @@ void s_SayScaled(const std::string& template_name, ImageSize from, ImageSize to)
     line += SizeText(from);
     line += " to ";
     line += SizeText(to);
-    common::u_PrintLine(line);
+    common::u_PrintReportLine(line);
 }
 
 void s_SayCannotScale(const std::string& template_name) {
@@ -159,7 +160,7 @@ void s_SayCannotScale(const std::string& template_name) {
 }
 
 void s_SayWrote(const std::string& output_name) {
-    common::u_PrintLine(Quoted("Wrote ", output_name, ""));
+    common::u_PrintReportLine(Quoted("Wrote ", output_name, ""));
 }
 
 void s_SayCannotDraw(const std::string& picture_name) {

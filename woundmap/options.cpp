@@ -16,6 +16,7 @@ constexpr const char* REPLACE_FLAG_SPEC = "4096";
 constexpr const char* FIT_FLAG_SPEC = "1";
 constexpr const char* PREVIEW_FLAG_SPEC = "1";
 constexpr const char* ALL_FLAG_SPEC = "1";
+constexpr const char* QUIET_FLAG_SPEC = "1";
 
 // The handlers' verdict on a value that cannot be used; the parser then
 // names the option and the run ends before any file is touched.
@@ -65,6 +66,8 @@ void s_RegisterOptions(SkinJob& job) {
                         "Also write <source>_preview.png, a picture of the skin", false);
     common::u_AddOption("-All", &job.AllSkins, ALL_FLAG_SPEC,
                         "Every skin in the current folder, in place of -Suffix", false);
+    common::u_AddOption("-Quiet", &job.Quiet, QUIET_FLAG_SPEC, "Print only problems and questions",
+                        false);
 }
 
 }  // namespace woundmap

@@ -4,10 +4,11 @@
 
 #include "common/exit_status.h"
 #include "common/info_request.h"
+#include "common/quiet_reports.h"
 #include "common/tool_startup.h"
-#include "woundmap/skin_runs.h"
 #include "woundmap/messages.h"
 #include "woundmap/options.h"
+#include "woundmap/skin_runs.h"
 #include "woundmap/version.h"
 
 namespace woundmap {
@@ -40,6 +41,7 @@ int s_Main(SkinJob& job) {
         return common::EXIT_PARSE_FAILED;
     if (!HaveRequiredOptions(job))
         return common::EXIT_PARSE_FAILED;
+    const common::QuietReports quiet(job.Quiet != 0);
     return job.AllSkins ? s_RunEverySkin(job) : s_RunSkin(job);
 }
 

@@ -27,6 +27,9 @@ struct SkinJob {
     int PreviewSheet = 0;
     // "-All" sets it: every skin of the current folder in turn.
     int AllSkins = 0;
+    // "-Quiet" sets it: no line for each file written, only problems and
+    // questions.
+    int Quiet = 0;
 };
 
 }  // namespace woundmap

@@ -27,6 +27,12 @@ bool RemoveFile(const std::string& path);
 // Puts `from` in the place of `to` in one step, replacing what was there,
 // and sees that the change itself reaches the disk.
 SystemError ReplaceFile(const std::string& from, const std::string& to);
+// As ReplaceFile, but the rename is made durable only by a later
+// SyncFolderOf, so that many renames into one folder share one sync.
+SystemError RenameOver(const std::string& from, const std::string& to);
+// Makes the renames into the folder that holds `path` durable; where the
+// system has no such step (or it fails, which changes no name), nothing.
+void SyncFolderOf(const std::string& path);
 // The identity of the file the path leads to, links followed; nothing when
 // it leads nowhere.
 std::optional<FileIdentity> IdentityOf(const std::string& path);

@@ -34,11 +34,13 @@ WOUNDMAP_SYNTAX = (b"Syntax: WOUNDMAP.EXE [Commands]\n"
                    b"   -Replace         Always replace existing files\n"
                    b"   -Fit             Scale templates to the size of the base image\n"
                    b"   -Preview         Also write <source>_preview.png, a picture of the skin\n"
-                   b"   -All             Every skin in the current folder, in place of -Suffix\n")
+                   b"   -All             Every skin in the current folder, in place of -Suffix\n"
+                   b"   -Quiet           Print only problems and questions\n")
 TWINFOLD_SYNTAX = (b"Syntax: TWINFOLD.EXE [Commands]\n"
                    b"\n"
                    b"   -Source <source> Source PAK file\n"
-                   b"   -List            Show what folding would do, write nothing\n")
+                   b"   -List            Show what folding would do, write nothing\n"
+                   b"   -Quiet           Print only problems and the summary\n")
 
 ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
 
@@ -168,9 +170,9 @@ class TerminalStartupTest(harness.ScratchTestCase):
 
     def test_help_shows_the_syntax_screen_without_waiting(self):
         for tool, last_line in (("woundmap",
-                                 b"   -All\x1b[21GEvery skin in the current folder, in place of -Suffix"),
+                                 b"   -Quiet\x1b[21GPrint only problems and questions"),
                                 ("twinfold",
-                                 b"   -List\x1b[21GShow what folding would do, write nothing")):
+                                 b"   -Quiet\x1b[21GPrint only problems and the summary")):
             with self.subTest(tool=tool):
                 process, master = self.start(tool, "--help")
                 out = self.read_until(master, process)

@@ -211,6 +211,21 @@ class TwinfoldTest(harness.ScratchTestCase):
                                     b"p_ShrinkPAK: 'Odd.PAK': file dictionary is empty or "
                                     b"corrupted!\n")
 
+    def test_quiet_prints_only_problems_and_the_summary(self):
+        archive = sample_archive()
+        report, folded = fold_reference(archive)
+        listed, _ = fold_reference(archive, listed=True)
+        summary = report.splitlines(keepends=True)[-1]
+        self.write("pak0.pak", archive)
+        self.assertEqual(self.twinfold("-Source", "pak0", "-List", "-Q"),
+                         (0, listed.splitlines(keepends=True)[-1]))
+        self.assertEqual(self.read("pak0.pak"), archive)
+        self.assertEqual(self.twinfold("-Quiet", "-Source", "pak0"), (0, summary))
+        self.assertEqual(self.read("pak0.pak"), folded)
+        self.write("bad.pak", b"KCAP" + bytes(8))
+        self.assertEqual(self.twinfold("-Source", "bad", "-quiet"),
+                         (1, b"p_ShrinkPAK: 'bad.pak': PAK invalid signature!\n"))
+
     def test_list_says_what_a_fold_does_and_writes_nothing(self):
         archive = sample_archive()
         self.write("copy.pak", archive)

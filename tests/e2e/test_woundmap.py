@@ -328,6 +328,19 @@ class UnusableInputTest(SkinTestCase):
         self.assertEqual(len(self.read("head_redp1.tga")), 18 + 3 * 16384)
 
 
+class QuietTest(SkinTestCase):
+
+    def test_only_problems_and_questions_are_printed(self):
+        self.write("head_redp1.tga", OLD)
+        os.remove(self.path("body_red.tga"))
+        status, out = self.woundmap("-Suffix", "red", "-Model", "thug", "-Quiet", keys=b"n")
+        self.assertEqual(screen_lines(out), [prompt("head_redp1.tga").decode() + " No",
+                                             "s_LoadFileChunk: 'body_red.tga' no found!"])
+        self.assertEqual(status, WORK_FAILED)
+        self.assertEqual(self.read("head_redp1.tga"), OLD)
+        self.assert_damaged(["head_redp2.tga", "legs_redp1.tga", "legs_redp2.tga"])
+
+
 class ReplaceTest(SkinTestCase):
     """Existing output files: the question, its answers, and -Replace."""
 

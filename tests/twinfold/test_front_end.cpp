@@ -41,10 +41,10 @@ class TwinfoldFrontEndTest : public ::testing::Test {
     common::ScopedConsole scoped_{screen_};
 };
 
-TEST_F(TwinfoldFrontEndTest, RegistersSourceAndListBoundToTheJob) {
+TEST_F(TwinfoldFrontEndTest, RegistersSourceListAndQuietBoundToTheJob) {
     p_RegisterOptions(job_);
     const common::OptionTable& table = common::u_GetOptionTable();
-    ASSERT_EQ(table.size(), 2u);
+    ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[0].Name, "-Source");
     EXPECT_EQ(table[0].Abbreviation, "-S");
     EXPECT_EQ(table[0].ParameterNames, std::vector<std::string>{"source"});
@@ -62,6 +62,13 @@ TEST_F(TwinfoldFrontEndTest, RegistersSourceAndListBoundToTheJob) {
     EXPECT_EQ(table[1].Description, "Show what folding would do, write nothing");
     EXPECT_EQ(std::get<int*>(table[1].Target), &job_.ListOnly);
     EXPECT_FALSE(table[1].IsRepeatable());
+
+    EXPECT_EQ(table[2].Name, "-Quiet");
+    EXPECT_EQ(table[2].Abbreviation, "-Q");
+    EXPECT_TRUE(table[2].IsFlag());
+    EXPECT_NE(table[2].CountOrValue, 0);
+    EXPECT_EQ(table[2].Description, "Print only problems and the summary");
+    EXPECT_EQ(std::get<int*>(table[2].Target), &job_.Quiet);
 }
 
 TEST_F(TwinfoldFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
@@ -72,7 +79,8 @@ TEST_F(TwinfoldFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
     EXPECT_EQ(wide.Line(6), "Syntax: TWINFOLD.EXE [Commands]");
     EXPECT_EQ(wide.Line(8), "   -Source <source> Source PAK file");
     EXPECT_EQ(wide.Line(9), "   -List            Show what folding would do, write nothing");
-    EXPECT_EQ(wide.Line(10), "");
+    EXPECT_EQ(wide.Line(10), "   -Quiet           Print only problems and the summary");
+    EXPECT_EQ(wide.Line(11), "");
     EXPECT_NE(wide.ColoredTranscript().find(
                   "\n{7}   {15}-{15}S{7}o{7}u{7}r{7}c{7}e{8} <source>{7}{15}Source PAK file\n{7}"),
               std::string::npos);

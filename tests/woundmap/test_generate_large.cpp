@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/exit_status.h"
@@ -229,6 +231,45 @@ TEST_F(GenerateLargeTest, QuestionsAreAskedInTurnAndNoDropsThatOutput) {
     EXPECT_EQ(screen_.Line(2), "Wrote 'body_bigp1.tga'");
     EXPECT_EQ(screen_.Line(5), "Wrote 'legs_bigp2.tga'");
     EXPECT_EQ(screen_.Line(6), "");
+}
+
+// An output whose name is free is written ahead beside it; should the name
+// be taken before the output's turn, the question is asked as ever, and the
+// answer No leaves the file that took it and nothing beside it.
+TEST_F(GenerateLargeTest, AnOutputWrittenAheadIsDroppedWhenItsNameIsTakenAndKept) {
+    WriteLargeSkin();
+    const Bytes old_bytes = {'o', 'l', 'd'};
+    WriteFile("head_bigp1.tga", old_bytes);
+    const Bytes taken = {'t', 'a', 'k', 'e', 'n'};
+    const auto written_ahead = [] {
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (entry.path().filename().string().starts_with(".legs_bigp2.tga.new-"))
+                return true;
+        return false;
+    };
+    std::string keys = "yn";
+    bool name_taken = false;
+    screen_.OnIdle([&](common::ScreenConsole& screen) {
+        // At the first question: once the last output waits beside its
+        // name, another program takes the name.
+        if (!name_taken) {
+            while (!written_ahead())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            WriteFile("legs_bigp2.tga", taken);
+            name_taken = true;
+        }
+        if (!keys.empty()) {
+            screen.PushKey(keys.substr(0, 1));
+            keys.erase(0, 1);
+        }
+    });
+
+    EXPECT_EQ(Run(), common::EXIT_OK);
+
+    EXPECT_EQ(ReadFile("head_bigp1.tga"), DamagedFile(LargePart("head_"), 1));
+    EXPECT_EQ(ReadFile("legs_bigp2.tga"), taken);
+    EXPECT_FALSE(written_ahead());
+    EXPECT_EQ(ReadFile("legs_bigp1.tga"), DamagedFile(LargePart("legs_"), 1));
 }
 
 }  // namespace

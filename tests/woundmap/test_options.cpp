@@ -52,10 +52,10 @@ class WoundmapFrontEndTest : public ::testing::Test {
     common::ScopedConsole scoped_{screen_};
 };
 
-TEST_F(WoundmapFrontEndTest, RegistersSixOptionsInOrderBoundToTheJob) {
+TEST_F(WoundmapFrontEndTest, RegistersSevenOptionsInOrderBoundToTheJob) {
     s_RegisterOptions(job_);
     const common::OptionTable& table = u_GetOptionTable();
-    ASSERT_EQ(table.size(), 6u);
+    ASSERT_EQ(table.size(), 7u);
 
     EXPECT_EQ(table[0].Name, "-Suffix");
     EXPECT_EQ(table[0].Abbreviation, "-S");
@@ -101,6 +101,13 @@ TEST_F(WoundmapFrontEndTest, RegistersSixOptionsInOrderBoundToTheJob) {
     EXPECT_EQ(table[5].Description, "Every skin in the current folder, in place of -Suffix");
     EXPECT_EQ(std::get<int*>(table[5].Target), &job_.AllSkins);
 
+    EXPECT_EQ(table[6].Name, "-Quiet");
+    EXPECT_EQ(table[6].Abbreviation, "-Q");
+    EXPECT_TRUE(table[6].IsFlag());
+    EXPECT_NE(table[6].CountOrValue, 0);
+    EXPECT_EQ(table[6].Description, "Print only problems and questions");
+    EXPECT_EQ(std::get<int*>(table[6].Target), &job_.Quiet);
+
     for (const OptionEntry& entry : table)
         EXPECT_FALSE(entry.IsRepeatable()) << entry.Name;
 }
@@ -117,7 +124,8 @@ TEST_F(WoundmapFrontEndTest, BareCommandLineShowsBannerAndSyntaxScreen) {
     EXPECT_EQ(wide.Line(11), "   -Fit             Scale templates to the size of the base image");
     EXPECT_EQ(wide.Line(12), "   -Preview         Also write <source>_preview.png, a picture of the skin");
     EXPECT_EQ(wide.Line(13), "   -All             Every skin in the current folder, in place of -Suffix");
-    EXPECT_EQ(wide.Line(14), "");
+    EXPECT_EQ(wide.Line(14), "   -Quiet           Print only problems and questions");
+    EXPECT_EQ(wide.Line(15), "");
     const std::string& colored = wide.ColoredTranscript();
     EXPECT_NE(colored.find("{7}   {15}-{15}S{7}u{7}f{7}f{7}i{7}x{8} <source>{7}{15}Skin suffix"),
               std::string::npos);

@@ -19,16 +19,6 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-// Makes a rename durable. The new name is already in place, so a failure
-// here changes nothing that could be undone and is not reported.
-void SyncFolderOf(const std::string& path) {
-    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
-    const common::UniqueFd fd(
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd)
-        ::fsync(fd.Get());
-}
-
 }  // namespace
 
 FileStatus StatusOf(const std::string& path) {
@@ -55,9 +45,23 @@ bool RemoveFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
+// The new name is already in place, so a failure here changes nothing that
+// could be undone and is not reported.
+void SyncFolderOf(const std::string& path) {
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    const common::UniqueFd fd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        ::fsync(fd.Get());
+}
+
+SystemError RenameOver(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? SystemError{} : ErrorFromNative(errno);
+}
+
 SystemError ReplaceFile(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        return ErrorFromNative(errno);
+    if (const SystemError error = RenameOver(from, to))
+        return error;
     SyncFolderOf(to);
     return {};
 }

@@ -84,6 +84,13 @@ SystemError ReplaceFile(const std::string& from, const std::string& to) {
     return MoveOver(SystemPath(from), SystemPath(to));
 }
 
+// The move itself is written through; a folder has no sync of its own.
+SystemError RenameOver(const std::string& from, const std::string& to) {
+    return ReplaceFile(from, to);
+}
+
+void SyncFolderOf(const std::string&) {}
+
 namespace {
 
 // The name the system keeps for an open file, links followed; empty when
