@@ -45,7 +45,8 @@ struct RawHeader {
           descriptor(d[17]) {}
 
     bool RunLength() const { return image_type >= 9; }
-    std::uint32_t Kind() const { return image_type & 7u; }  // 1 mapped, 2 true colour, 3 grey
+    std::uint32_t Kind() const { return image_type & 7u; }        // 1 mapped, 2 true colour, 3 grey
+    std::size_t PixelBytes() const { return (depth + 7u) / 8u; }  // a 15-bit value takes two
     std::size_t MapBytes() const {
         return map_type == 1 ? std::size_t{map_length} * ((map_depth + 7u) / 8u) : 0;
     }
@@ -84,7 +85,7 @@ std::string HeaderVerdict(std::span<const std::uint8_t> data, bool& accepted) {
         return Said("Image is empty (width or height 0)");
     if (h.width > 16384 || h.height > 16384)
         return Said("Image too large (more than 16384 pixels wide or high)");
-    if (!OneOf(h.depth, {8, 16, 24, 32}))
+    if (!OneOf(h.depth, {8, 16, 24, 32}) && !(h.depth == 15 && h.Kind() == 2))
         return Said("Unsupported PixelDepth");
     if ((h.descriptor & 0xC0) != 0)
         return Said("Interleaving not supported");
@@ -137,11 +138,11 @@ void CheckDecoded(std::span<const std::uint8_t> data, std::int32_t pos,
     const std::size_t body = HEADER_SIZE + h.id_length + h.MapBytes();
     const std::size_t pixels = std::size_t{h.width} * h.height;
     if (h.RunLength())
-        Require(pos > 0 && static_cast<std::size_t>(pos) >= body + 1 + h.depth / 8 &&
+        Require(pos > 0 && static_cast<std::size_t>(pos) >= body + 1 + h.PixelBytes() &&
                     static_cast<std::size_t>(pos) <= data.size(),
                 "a run-length read ends inside the data");
     else
-        Require(static_cast<std::size_t>(pos) == body + pixels * (h.depth / 8),
+        Require(static_cast<std::size_t>(pos) == body + pixels * h.PixelBytes(),
                 "an uncompressed read ends right after the last pixel");
     for (std::uint32_t pixel : image.Pixels())
         Require(PixelFitsType(h, pixel), "pixels the image type can give");
@@ -184,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             "one line says why the data could not be decoded");
     const RawHeader h(data);
     const std::size_t needed =
-        HEADER_SIZE + h.id_length + h.MapBytes() + std::size_t{h.width} * h.height * (h.depth / 8);
+        HEADER_SIZE + h.id_length + h.MapBytes() + std::size_t{h.width} * h.height * h.PixelBytes();
     Require(h.RunLength() || data.size() < needed ||
                 shown == Said("Not enough memory for the image") + "\n",
             "uncompressed data that is all there decodes");

@@ -34,6 +34,7 @@ def tga_seeds():
         "true24": tga(2, 2, 2, 24, bgr),
         "true32_top": tga(2, 2, 2, 32, bgra, descriptor=0x28),
         "true16": tga(2, 2, 1, 16, b"\xff\x7f\x00\x80"),
+        "true15_rle": tga(10, 3, 1, 15, b"\x81\xff\x7f\x00\x1f\x00"),
         "true8_reads_past": tga(2, 3, 1, 8, b"\x01\x02\x03"),
         "grey8": tga(3, 3, 1, 8, b"\x00\x7f\xff"),
         "grey16": tga(3, 1, 1, 16, b"\x34\x12"),

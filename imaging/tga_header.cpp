@@ -18,7 +18,12 @@ bool IsKnownCMapDepth(std::uint8_t depth) {
     return depth == 15 || depth == 16 || depth == 24 || depth == 32;
 }
 
-bool IsKnownPixelDepth(std::uint8_t depth) {
+// 15 bits is true colour only: the 5-5-5 of a 16-bit value without its
+// unused top bit, as ImageMagick marks such files.
+bool IsKnownPixelDepth(const TgaHeader& header) {
+    const std::uint8_t depth = header.PixelDepth;
+    if (depth == 15)
+        return header.Kind() == TGA_TRUE_COLOR;
     return depth == 8 || depth == 16 || depth == 24 || depth == 32;
 }
 
@@ -83,7 +88,7 @@ TgaHeaderVerdict CheckTgaHeader(std::span<const std::uint8_t> data) {
         return Refuse(h, TgaFault::EMPTY_IMAGE);
     if (h.Width > TGA_MAX_SIDE || h.Height > TGA_MAX_SIDE)
         return Refuse(h, TgaFault::TOO_LARGE);
-    if (!IsKnownPixelDepth(h.PixelDepth))
+    if (!IsKnownPixelDepth(h))
         return Refuse(h, TgaFault::UNSUPPORTED_PIXEL_DEPTH);
     if ((h.Descriptor & TGA_INTERLEAVING) != 0)
         return Refuse(h, TgaFault::INTERLEAVED);

@@ -66,7 +66,7 @@ struct TgaHeader {
     std::uint8_t Kind() const { return ImageType & 7; }
     bool IsTopFirst() const { return (Descriptor & TGA_TOP_FIRST) != 0; }
     bool IsRightToLeft() const { return (Descriptor & TGA_RIGHT_TO_LEFT) != 0; }
-    std::size_t PixelBytes() const { return PixelDepth / 8u; }
+    std::size_t PixelBytes() const { return (PixelDepth + 7u) / 8u; }
     std::size_t ColorMapEntryBytes() const { return (CMapDepth + 7u) / 8u; }
     std::uint64_t ColorMapBytes() const {
         return static_cast<std::uint64_t>(ColorMapLength) * ColorMapEntryBytes();

@@ -86,6 +86,7 @@ bool ReadTrueColor(const TgaHeader& header, ByteCursor& in, PixelPlacer& out) {
     switch (header.PixelDepth) {
         case 8:
             return ReadAll(header, in, out, tga::OpaqueBgr<1>{});
+        case 15:
         case 16:
             return ReadAll(header, in, out, tga::Rgb555{});
         case 24:

@@ -1,7 +1,8 @@
 """woundmap reads TGA files as the common image tools write and read them.
 Each image is written by Pillow or ImageMagick (or assembled here in a form
 those tools do not write, such as 16-bit colour), decoded by Pillow as the
-independent reference, and given to woundmap twice: as a base image under a
+independent reference (by ImageMagick for 15-bit colour, which Pillow does
+not read), and given to woundmap twice: as a base image under a
 transparent template, so the output is its colours, and as a template over an
 opaque base, so the output shows its alpha through the blend. Both outputs
 are compared byte for byte with what Pillow's pixels give.
@@ -11,11 +12,13 @@ Runs with Debian's python3, which has Pillow (python3-pil)."""
 import io
 import os
 import random
-import shutil
 import struct
 import subprocess
 
-from PIL import Image
+import optional_tools
+
+optional_tools.require_pillow()
+from PIL import Image  # noqa: E402  (after the check that it is there)
 
 import harness
 from skin_files import TGA_HEADER, blend_pixel, encode_tga, make_pak, tga_header
@@ -29,7 +32,10 @@ def five_bit_reference(channel):
     top bits down (v << 3 | v >> 2). Both are exact for 0 and 31 and differ
     by at most 1 in between, so the 5-bit value is recovered from Pillow's
     channel and widened woundmap's way."""
-    v = next(v for v in range(32) if v * 255 // 31 == channel)
+    return widen5(next(v for v in range(32) if v * 255 // 31 == channel))
+
+
+def widen5(v):
     return v << 3 | v >> 2
 
 
@@ -80,9 +86,10 @@ def values16(seed, count):
     return [pick() | pick() << 5 | pick() << 10 | rng.randrange(2) << 15 for _ in range(count)]
 
 
-def rgb16_file(run_length=False, descriptor=0):
-    """16-bit true colour (5-5-5, top bit unused), as paint programs write."""
-    pixels = values16("rgb16", WIDTH * HEIGHT)
+def rgb16_file(run_length=False, descriptor=0, depth=16):
+    """16-bit true colour (5-5-5, top bit unused), as paint programs write;
+    or the same values marked as 15 bits, as ImageMagick reads them."""
+    pixels = values16(f"rgb{depth}", WIDTH * HEIGHT)
     body = bytearray()
     for i in range(0, len(pixels), WIDTH):
         row = pixels[i:i + WIDTH]
@@ -91,7 +98,7 @@ def rgb16_file(run_length=False, descriptor=0):
             body += bytes([0x80 | (WIDTH - 4)]) + struct.pack("<H", row[3])
         else:
             body += struct.pack(f"<{WIDTH}H", *row)
-    return header(10 if run_length else 2, 16, descriptor) + bytes(body)
+    return header(10 if run_length else 2, depth, descriptor) + bytes(body)
 
 
 def mapped16_file(map_depth):
@@ -133,6 +140,8 @@ CASES = [
      False),
     ("16-bit colour", lambda: rgb16_file(), True),
     ("16-bit colour, run-length, top row first", lambda: rgb16_file(True, 0x20), True),
+    ("15-bit colour", lambda: rgb16_file(depth=15), True),
+    ("15-bit colour, run-length, top row first", lambda: rgb16_file(True, 0x20, 15), True),
     ("15-bit colour map", lambda: mapped16_file(15), True),
     ("16-bit colour map", lambda: mapped16_file(16), True),
     ("right to left", lambda: mirrored_file(0x10), False),
@@ -140,8 +149,25 @@ CASES = [
 ]
 
 
+def magick_rgba(data):
+    """ImageMagick's pixels of a 15-bit true-colour file, which Pillow does
+    not read, top row first, as (b, g, r, a). Its 16-bit channels give back
+    each 5-bit value, which is widened woundmap's way. ImageMagick 6 keeps
+    the stored order of the rows and notes the origin apart; -auto-orient
+    applies it."""
+    result = subprocess.run(["convert", "tga:-", "-auto-orient", "-depth", "16", "-endian", "LSB",
+                             "rgba:-"], input=data, stdout=subprocess.PIPE, check=True)
+    words = struct.unpack(f"<{WIDTH * HEIGHT * 4}H", result.stdout)
+    widened = [widen5(round(w * 31 / 65535)) for w in words]
+    px = [(widened[i + 2], widened[i + 1], widened[i], words[i + 3] >> 8)
+          for i in range(0, len(words), 4)]
+    return [px[y * WIDTH:(y + 1) * WIDTH] for y in range(HEIGHT)]
+
+
 def reference_rgba(data, five_bit):
     """Pillow's pixels of the file, top row first, as (b, g, r, a)."""
+    if data[1] == 0 and data[16] == 15:
+        return magick_rgba(data)
     if data[1] == 1 and data[7] == 15:
         # Pillow reads no 15-bit colour map; its entries are laid out as
         # 16-bit ones with the top bit unused, so Pillow reads them as such.
@@ -214,6 +240,5 @@ class TgaAgainstPillowTest(harness.ScratchTestCase):
 
 
 if __name__ == "__main__":
-    if shutil.which("convert") is None:
-        raise SystemExit("ImageMagick's convert is needed (Debian package imagemagick)")
+    optional_tools.require_program("convert", "imagemagick")
     harness.main()

@@ -82,7 +82,7 @@ const HeaderCase kHeaderCases[] = {
     {"EmptySizeBeforePixelDepth",
      [](Tga& t) {
          t.width = 0;
-         t.depth = 15;
+         t.depth = 12;
      },
      kEmptyImage},
     // Refused before anything is allocated, however few bytes follow.
@@ -91,10 +91,26 @@ const HeaderCase kHeaderCases[] = {
     {"TooLargeBeforePixelDepth",
      [](Tga& t) {
          t.width = 20000;
-         t.depth = 15;
+         t.depth = 12;
      },
      kTooLarge},
-    {"PixelDepth15", [](Tga& t) { t.depth = 15; }, kPixelDepth},
+    // 15 bits is a true-colour depth only.
+    {"PixelDepth15Grey",
+     [](Tga& t) {
+         t.image_type = 11;
+         t.depth = 15;
+     },
+     kPixelDepth},
+    {"PixelDepth15ColorMapped",
+     [](Tga& t) {
+         t.map_type = 1;
+         t.image_type = 1;
+         t.map_length = 1;
+         t.map_depth = 24;
+         t.depth = 15;
+     },
+     kPixelDepth},
+    {"PixelDepth12", [](Tga& t) { t.depth = 12; }, kPixelDepth},
     {"PixelDepth0", [](Tga& t) { t.depth = 0; }, kPixelDepth},
     {"PixelDepth64", [](Tga& t) { t.depth = 64; }, kPixelDepth},
     {"PixelDepthBeforeInterleaving",

@@ -48,6 +48,15 @@ const PixelCase kPixelCases[] = {
     {"TrueColor16Red", TrueColor(16, 1, {0x00, 0x7C}), {0xFFFF0000}},
     // red 4, green 16, blue 1
     {"TrueColor16MidValues", TrueColor(16, 1, {0x01, 0x12}), {0xFF218408}},
+    // 15-bit: the same two bytes, read the same way.
+    {"TrueColor15White", TrueColor(15, 1, {0xFF, 0x7F}), {0xFFFFFFFF}},
+    {"TrueColor15TopBitIgnored",
+     TrueColor(15, 2, {0x00, 0x80, 0xFF, 0xFF}),
+     {0xFF000000, 0xFFFFFFFF}},
+    {"TrueColor15MidValues", TrueColor(15, 1, {0x01, 0x12}), {0xFF218408}},
+    {"TrueColor15RunLength",
+     Tga{.image_type = 10, .width = 3, .depth = 15, .body = {0x81, 0x00, 0x7C, 0x00, 0xE0, 0x03}},
+     {0xFFFF0000, 0xFFFF0000, 0xFF00FF00}},
     {"TrueColor24", TrueColor(24, 1, {0x10, 0x20, 0x30}), {0xFF302010}},
     {"TrueColor32KeepsAlpha",
      TrueColor(32, 2, {0x10, 0x20, 0x30, 0x40, 1, 2, 3, 0}),

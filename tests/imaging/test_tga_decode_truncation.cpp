@@ -34,6 +34,8 @@ const TruncationCase kTruncationCases[] = {
      Tga{.map_type = 1, .image_type = 2, .map_length = 2, .map_depth = 32, .body = Bytes(7, 0)}},
     {"PlainPixels", Tga{.width = 2, .height = 2, .depth = 24, .body = Bytes(11, 0x55)}},
     {"PlainPixelsNone", Tga{.width = 1, .height = 1, .depth = 8}},
+    // A 15-bit value takes two bytes.
+    {"PlainPixels15", Tga{.width = 2, .depth = 15, .body = {1, 2, 3}}},
     {"RunLengthNoPacket", Tga{.image_type = 10}},
     {"RunLengthMidRawPacket",
      Tga{.image_type = 10, .width = 3, .body = {0x02, 1, 2, 3, 4, 5, 6, 7, 8}}},

@@ -168,7 +168,7 @@ TEST(DecodeTgaMessages, EachRefusalPrintsItsLine) {
         {"height 0", 14, 0, "s_DecodeTGA: 'x.tga': Image is empty (width or height 0)\n"},
         {"wider than 16384", 13, 0x40,
          "s_DecodeTGA: 'x.tga': Image too large (more than 16384 pixels wide or high)\n"},
-        {"pixel depth 15", 16, 15, "s_DecodeTGA: 'x.tga': Unsupported PixelDepth\n"},
+        {"pixel depth 12", 16, 12, "s_DecodeTGA: 'x.tga': Unsupported PixelDepth\n"},
         {"interleaved", 17, 0x40, "s_DecodeTGA: 'x.tga': Interleaving not supported\n"},
         {"wider than its data", 12, 4, "s_DecodeTGA: 'x.tga': Image data truncated\n"},
     };
