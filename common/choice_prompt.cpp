@@ -69,7 +69,7 @@ std::string_view AnswerText(const std::string& normalised, int answer) {
 // answer and a line end.
 void CloseAnsweredPrompt(int row, int column, std::string_view question,
                          const std::string& normalised, int answer) {
-    if (u_ConsoleWidth() == 0) {
+    if (u_ConsoleSize() == ConsoleSize{}) {
         std::string answered;
         if (answer != 0) {
             answered += ' ';
