@@ -84,7 +84,7 @@ PromptStart StartOfPromptBeforeCursor(int prompt_columns) {
 
 void CloseAnsweredPrompt(PromptStart start, const std::string& prompt,
                          const std::string& normalised, int answer) {
-    if (u_ConsoleWidth() == 0) {
+    if (u_ConsoleSize() == ConsoleSize{}) {
         std::string answered;
         if (answer != 0) {
             answered += ' ';

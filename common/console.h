@@ -16,6 +16,13 @@ namespace common {
 // by the key's scan code (PC keyboard scan codes).
 inline constexpr char KEY_EXTENDED = static_cast<char>(255);
 
+// The size of a console's window in character cells.
+struct ConsoleSize {
+    int Columns = 0;
+    int Rows = 0;
+    bool operator==(const ConsoleSize&) const = default;
+};
+
 // Rows and columns are 1-based; column 1 is the left edge.
 class Console {
   public:
@@ -23,9 +30,8 @@ class Console {
 
     // Later text uses foreground colour index 0-15 on a black background.
     virtual void SetTextColor(int index) = 0;
-    // Columns in the low 16 bits, rows in the high 16 bits; 0 when output is
-    // not a terminal.
-    virtual std::uint32_t Width() = 0;
+    // The window's size; both 0 when output is not a terminal.
+    virtual ConsoleSize Size() = 0;
     // Writes text at the cursor; the text never holds a line end.
     virtual void Write(std::string_view text) = 0;
     // Ends the line: the cursor goes to column 1 of the next row.
@@ -73,7 +79,7 @@ class ScopedConsole {
 
 // The console operations the rest of the system calls.
 void u_SetTextColor(int index);
-std::uint32_t u_ConsoleWidth();
+ConsoleSize u_ConsoleSize();
 void u_Print(std::string_view text, bool line_end);
 inline void u_PrintLine(std::string_view text) {
     u_Print(text, true);

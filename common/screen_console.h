@@ -26,7 +26,7 @@ class ScreenConsole final : public Console {
 
     // --- Console ---
     void SetTextColor(int index) override;
-    std::uint32_t Width() override;
+    ConsoleSize Size() override;
     void Write(std::string_view text) override;
     void LineEnd() override;
     void MoveToColumn(int column) override;

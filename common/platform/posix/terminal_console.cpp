@@ -62,20 +62,20 @@ void TerminalConsole::SetTextColor(int index) {
     }
 }
 
-std::uint32_t TerminalConsole::Width() {
+ConsoleSize TerminalConsole::Size() {
     if (!output_is_terminal_)
-        return 0;
+        return {};
     winsize size{};
     if (ioctl(output_fd_, TIOCGWINSZ, &size) != 0)
-        return 0;
-    return static_cast<std::uint32_t>(size.ws_row) << 16 | size.ws_col;
+        return {};
+    return {size.ws_col, size.ws_row};
 }
 
 int TerminalConsole::Columns() {
-    return static_cast<int>(Width() & 0xFFFF);
+    return Size().Columns;
 }
 int TerminalConsole::Rows() {
-    return static_cast<int>(Width() >> 16);
+    return Size().Rows;
 }
 
 void TerminalConsole::Write(std::string_view text) {

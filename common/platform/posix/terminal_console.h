@@ -43,7 +43,7 @@ class TerminalConsole final : public Console {
     TerminalConsole& operator=(const TerminalConsole&) = delete;
 
     void SetTextColor(int index) override;
-    std::uint32_t Width() override;
+    ConsoleSize Size() override;
     void Write(std::string_view text) override;
     void LineEnd() override;
     void MoveToColumn(int column) override;
@@ -79,7 +79,7 @@ class TerminalConsole final : public Console {
     bool output_is_terminal_;
     bool input_is_terminal_;
     bool colors_sent_ = false;
-    std::string pending_;  // output gathered until the next flush
+    std::string pending_;        // output gathered until the next flush
     bool gather_lines_ = false;  // see GatherLines
 
     TextCursor cursor_;

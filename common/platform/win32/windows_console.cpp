@@ -76,12 +76,11 @@ void WindowsConsole::SetTextColor(int index) {
     SetConsoleTextAttribute(output_, static_cast<WORD>(index));
 }
 
-std::uint32_t WindowsConsole::Width() {
+ConsoleSize WindowsConsole::Size() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!ScreenInfo(info))
-        return 0;
-    const auto rows = static_cast<std::uint32_t>(info.srWindow.Bottom - info.srWindow.Top + 1);
-    return rows << 16 | static_cast<std::uint16_t>(info.dwSize.X);
+        return {};
+    return {info.dwSize.X, info.srWindow.Bottom - info.srWindow.Top + 1};
 }
 
 void WindowsConsole::Write(std::string_view text) {
@@ -116,7 +115,7 @@ void WindowsConsole::MoveToColumn(int column) {
             Write(std::string(static_cast<std::size_t>(column - cursor_.Column()), ' '));
         return;
     }
-    MoveCursor(0, std::min(column, static_cast<int>(Width() & 0xFFFF)));
+    MoveCursor(0, std::min(column, Size().Columns));
 }
 
 int WindowsConsole::CursorColumn() {

@@ -37,7 +37,7 @@ class WindowsConsole final : public Console {
     WindowsConsole& operator=(const WindowsConsole&) = delete;
 
     void SetTextColor(int index) override;
-    std::uint32_t Width() override;
+    ConsoleSize Size() override;
     void Write(std::string_view text) override;
     void LineEnd() override;
     void MoveToColumn(int column) override;
@@ -61,7 +61,7 @@ class WindowsConsole final : public Console {
     HANDLE output_;
     bool output_is_console_;
     bool input_is_console_;
-    std::string pending_;  // output gathered until the next flush
+    std::string pending_;        // output gathered until the next flush
     bool gather_lines_ = false;  // see GatherLines
 
     // Where output is not a console; lines never wrap there.
