@@ -56,6 +56,9 @@ int u_CursorColumn() {
 int u_CursorRow() {
     return u_GetConsole().CursorRow();
 }
+bool u_WrapPending() {
+    return u_GetConsole().WrapPending();
+}
 void u_MoveCursor(int row, int column) {
     u_GetConsole().MoveCursor(row, column);
 }

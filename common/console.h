@@ -1,8 +1,10 @@
 #pragma once
 // The console is one of the two places the tools touch the outside world.
-// Everything the tools show goes through the current Console; the terminal
-// backend talks to a real POSIX terminal, the screen backend (tests) emulates
-// one so that cells, cursor and colours can be checked.
+// Everything the tools show goes through the current Console; the system's
+// backend (platform::SystemConsole: a POSIX terminal, or the Windows console
+// and its API) talks to the real one, or to the pipe or file in its place;
+// the screen backend (tests) emulates one so that cells, cursor and colours
+// can be checked.
 
 #include <cstdint>
 #include <string>
@@ -39,6 +41,10 @@ class Console {
     virtual void MoveToColumn(int column) = 0;
     virtual int CursorColumn() = 0;
     virtual int CursorRow() = 0;
+    // True while the cursor waits in the last column for the next character
+    // to wrap it (the deferred wrap of an xterm); a console that wraps at
+    // once, as Windows' does, has moved it to the next row instead.
+    virtual bool WrapPending() { return false; }
     // 0 keeps that coordinate; a position outside the window is ignored.
     virtual void MoveCursor(int row, int column) = 0;
     // Next key without waiting: one character, KEY_EXTENDED + scan code, or
@@ -84,6 +90,7 @@ void u_PrintEmptyLine();
 void u_TabTo(int column);
 int u_CursorColumn();
 int u_CursorRow();
+bool u_WrapPending();
 void u_MoveCursor(int row, int column);
 std::string u_ReadKey();
 bool u_WaitKey();

@@ -32,6 +32,7 @@ class ScreenConsole final : public Console {
     void MoveToColumn(int column) override;
     int CursorColumn() override;
     int CursorRow() override;
+    bool WrapPending() override { return cursor_.WrapPending(); }
     void MoveCursor(int row, int column) override;
     std::string ReadKey() override;
     bool WaitKey() override;

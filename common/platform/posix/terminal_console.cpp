@@ -100,8 +100,8 @@ void TerminalConsole::AdvanceCursor(std::string_view shown) {
         std::size_t length = u_Utf8SequenceLength(static_cast<unsigned char>(shown[i]));
         if (i + length > shown.size())
             length = 1;
+        cursor_.PutCharacter(columns, u_CharacterColumns(shown.substr(i, length)));
         i += length;
-        cursor_.PutCharacter(columns);
     }
     lowest_row_ = std::max(lowest_row_, cursor_.Row());
 }

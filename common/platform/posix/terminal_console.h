@@ -12,7 +12,8 @@
 // left out.
 //
 // The cursor is tracked in software (TextCursor), one column per UTF-8
-// character, with the deferred wrap of an xterm. Row numbers count from 1
+// character (two for an East Asian wide one), with the deferred wrap of an
+// xterm. Row numbers count from 1
 // at the row the program started on; moves are sent as relative row moves,
 // so they stay right however far the screen has scrolled.
 //
@@ -48,6 +49,7 @@ class TerminalConsole final : public Console {
     void MoveToColumn(int column) override;
     int CursorColumn() override;
     int CursorRow() override;
+    bool WrapPending() override { return cursor_.WrapPending(); }
     void MoveCursor(int row, int column) override;
     std::string ReadKey() override;
     bool WaitKey() override;

@@ -125,9 +125,11 @@ int WindowsConsole::CursorColumn() {
 }
 
 int WindowsConsole::CursorRow() {
+    // A row of the screen buffer, not of the window: a text that scrolls the
+    // window keeps its row, so a question can be found again to be wiped.
     Flush();
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    return ScreenInfo(info) ? info.dwCursorPosition.Y - info.srWindow.Top + 1 : cursor_.Row();
+    return ScreenInfo(info) ? info.dwCursorPosition.Y + 1 : cursor_.Row();
 }
 
 void WindowsConsole::MoveCursor(int row, int column) {
@@ -142,13 +144,14 @@ void WindowsConsole::MoveCursor(int row, int column) {
         }
         return;
     }
-    const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-    const int new_row = row == 0 ? info.dwCursorPosition.Y - info.srWindow.Top + 1 : row;
+    // Rows of the screen buffer; one scrolled out of the window is left.
+    const int new_row = row == 0 ? info.dwCursorPosition.Y + 1 : row;
     const int new_column = column == 0 ? info.dwCursorPosition.X + 1 : column;
-    if (new_row < 1 || new_row > rows || new_column < 1 || new_column > info.dwSize.X)
+    if (new_row <= info.srWindow.Top || new_row > info.srWindow.Bottom + 1 || new_column < 1 ||
+        new_column > info.dwSize.X)
         return;
     SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(new_column - 1),
-                                            static_cast<SHORT>(info.srWindow.Top + new_row - 1)});
+                                            static_cast<SHORT>(new_row - 1)});
 }
 
 void WindowsConsole::Flush() {
@@ -256,7 +259,11 @@ void WindowsConsole::ReadBytes(bool wait) {
     if (!wait && GetFileType(input_) == FILE_TYPE_PIPE) {
         DWORD available = 0;
         if (!PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr)) {
-            input_closed_ = true;  // the writer has gone
+            // Only a broken pipe is the end of input; a pipe that cannot be
+            // peeked (some pipes of other systems) is read when a key is
+            // awaited, which blocks until one comes.
+            if (GetLastError() == ERROR_BROKEN_PIPE)
+                input_closed_ = true;
             return;
         }
         if (available == 0)
