@@ -127,7 +127,7 @@ int u_AskChoice(std::string_view question, std::string_view choices, int answer_
     prompt += ']';
     u_MoveCursor(row, column);
     u_Print(prompt, false);
-    const PromptStart start = u_ConsoleSize().Columns == 0
+    const PromptStart start = u_ConsoleSize() == ConsoleSize{}
                                   ? PromptStart{row, column}
                                   : StartOfPromptBeforeCursor(u_TextColumns(prompt));
 
