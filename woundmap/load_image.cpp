@@ -4,10 +4,12 @@
 #include <limits>
 #include <span>
 
+#include "common/files.h"
 #include "imaging/tga_encode.h"
 #include "pak/load_file_chunk.h"
 #include "woundmap/messages.h"
 #include "woundmap/resource_archive.h"
+#include "woundmap/skin_names.h"
 
 namespace woundmap {
 namespace {
@@ -38,6 +40,14 @@ common::ErrorOr<imaging::ImageBuffer, SkinProblem> s_LoadImageFile(const std::st
 }
 
 ArchiveOpening s_OpenResourceArchive() {
+    // Archives here whose names differ only in letter case: none of them
+    // wins, and none from another place is taken in their stead.
+    if (common::FileLookup here = common::u_LookUpFile(std::string(RESOURCE_ARCHIVE));
+        !here.Clashing.empty())
+        return SkinProblem(pak::PakProblem{pak::PakFault::NAME_CLASH,
+                                           std::string(RESOURCE_ARCHIVE),
+                                           {},
+                                           std::move(here.Clashing)});
     const common::ErrorOr<ResourceArchive, MissingArchive> found = s_FindResourceArchive();
     if (found.IsError())
         return SkinProblem(found.Error());
