@@ -1,11 +1,13 @@
 """Independent readers and writers of the files the tools deal with, for the
 end-to-end tests (and the valgrind runs, the fuzz seeds and the benchmark
-archives): PAK archives, TGA images and the overlay blend, written from the
-file formats and sharing nothing with the programs' code; and a small skin
-to run woundmap on."""
+archives): PAK archives and TGA images, written from the file formats and
+sharing nothing with the programs' code; the files woundmap should write,
+through the blend of blend_oracle; and a small skin to run woundmap on."""
 
 import random
 import struct
+
+from blend_oracle import blend_pixel
 
 PAK_HEADER = 12
 PAK_ENTRY = 64
@@ -99,17 +101,6 @@ def encode_tga(width, height, rows, depth, top_first=False):
         for b, g, r, a in row:
             out += bytes((b, g, r, a)) if depth == 32 else bytes((b, g, r))
     return bytes(out)
-
-
-def blend_pixel(base, overlay):
-    """The overlay's alpha is its coverage; the result is opaque."""
-    a = overlay[3]
-    if a == 0:
-        return base
-    if a == 255:
-        return overlay
-    mix = [(a * o + (255 - a) * b + 127) // 255 for o, b in zip(overlay[:3], base[:3])]
-    return (mix[0], mix[1], mix[2], 255)
 
 
 def expected_output(base, template):

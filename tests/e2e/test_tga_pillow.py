@@ -19,7 +19,8 @@ import subprocess
 from PIL import Image
 
 import harness
-from skin_files import TGA_HEADER, blend_pixel, encode_tga, make_pak, tga_header
+from blend_oracle import blend_pixel
+from skin_files import TGA_HEADER, encode_tga, make_pak, tga_header
 
 WIDTH, HEIGHT = 7, 5
 MODEL = "m"
