@@ -17,7 +17,7 @@ build:
 # data, not the test suite.
 tools:
 	cmake --preset $(PRESET)
-	cmake --build --preset $(PRESET) --target woundmap twinfold woundmap_data
+	cmake --build --preset $(PRESET) --target woundmap twinfold woundmap_data man_pages package_changelog
 
 # Makes the damaged variants of the sample skin in a scratch folder, as a
 # user would in their skin folder; woundmap finds woundmap.pak beside itself.

@@ -3,3 +3,17 @@
 # pages (man/) where they are made.
 install(TARGETS woundmap twinfold RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# What Debian asks of every package's documentation folder: the copyright
+# notice and the changelog, gzipped as it is read there. The changelog is
+# gzipped without a name or time inside, so that it comes out the same bytes
+# each build.
+if(NOT WIN32)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in
+                 ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+  skintools_gzip(${CMAKE_BINARY_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+  add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright
+                ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()

@@ -4,13 +4,14 @@
 set(CPACK_PACKAGE_NAME skintools)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "skintools")
-set(CPACK_PACKAGE_CONTACT "skintools maintainers <skintools@localhost>")
+set(CPACK_PACKAGE_CONTACT "${SKINTOOLS_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "woundmap and twinfold: damaged skin variants and folded PAK archives")
+# Lines of at most 80 columns, as Debian's tools read them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "woundmap lays damage templates over the three images of a character skin and writes\n\
-the damaged variants; twinfold rewrites a PAK archive in place so that identical\n\
-members share one stored copy.")
+    "woundmap lays damage templates over the three images of a character\n\
+skin and writes the damaged variants; twinfold rewrites a PAK archive in\n\
+place so that identical members share one stored copy.")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 

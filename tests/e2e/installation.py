@@ -2,10 +2,12 @@
 work from a folder of their own: woundmap on the installed sample skin with
 the installed templates, twinfold on a small archive."""
 
+import gzip
 import os
 import shutil
 import subprocess
 
+from harness import versions
 from skin_files import SIZES, Tga, expected_output, read_pak
 from test_twinfold import fold_reference, sample_archive
 from test_woundmap import screen_lines
@@ -19,9 +21,11 @@ INSTALLED_FILES = {
     "bin/twinfold",
     "share/woundmap/woundmap.pak",
     *(f"share/woundmap/sample/{name}" for name in SAMPLE),
-    "share/man/man1/woundmap.1",
-    "share/man/man1/twinfold.1",
+    "share/man/man1/woundmap.1.gz",
+    "share/man/man1/twinfold.1.gz",
     "share/doc/skintools/README.md",
+    "share/doc/skintools/copyright",
+    "share/doc/skintools/changelog.gz",
 }
 
 
@@ -51,8 +55,14 @@ class InstallationChecks:
         self.assertEqual(files_under(prefix), INSTALLED_FILES)
         for program in ("woundmap", "twinfold"):
             self.assertTrue(os.access(os.path.join(prefix, "bin", program), os.X_OK))
-            self.assertEqual(read_file(os.path.join(prefix, "share/man/man1", program + ".1")),
+            installed = read_file(os.path.join(prefix, "share/man/man1", program + ".1.gz"))
+            self.assertEqual(gzip.decompress(installed),
                              read_file(os.path.join(build_dir, "man", program + ".1")))
+            # No name or time inside: every build installs the same bytes.
+            self.assertEqual(installed[3:9], b"\0\0\0\0\0\x02", "no flags, no time, level 9")
+        changelog = gzip.decompress(
+            read_file(os.path.join(prefix, "share/doc/skintools/changelog.gz"))).decode()
+        self.assertTrue(changelog.startswith(f"skintools ({versions()['suite']}) "), changelog)
         self.assertEqual(read_file(os.path.join(prefix, "share/doc/skintools/README.md")),
                          read_file(os.path.join(source_dir, "README.md")))
 

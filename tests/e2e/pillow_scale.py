@@ -5,7 +5,10 @@ scales: an axis that shrinks is area-averaged, one that grows bilinear."""
 
 import math
 
-from PIL import Image
+import optional_tools
+
+optional_tools.require_pillow()
+from PIL import Image  # noqa: E402  (after the check that it is there)
 
 
 def _area_average(plane, size, axis):

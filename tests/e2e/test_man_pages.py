@@ -7,6 +7,7 @@ import subprocess
 import unittest
 
 import harness
+import optional_tools
 
 PAGES = ("woundmap", "twinfold")
 OVERSTRIKE = re.compile(rb".\x08")
@@ -57,4 +58,5 @@ class ManPageTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    optional_tools.require_program("mandoc", "mandoc")
     harness.main()

@@ -58,6 +58,18 @@ class PackageTest(harness.ScratchTestCase, InstallationChecks):
         self.assert_holds_the_suite(os.path.join(root, "usr"), harness.BUILD_DIR, SOURCE_DIR)
         self.assert_programs_work(os.path.join(root, "usr"), self.path("skin"))
 
+    def test_debian_package_passes_lintian(self):
+        if not shutil.which("lintian"):
+            self.skipTest("lintian is not installed (apt-get install lintian)")
+        architecture = output_of("dpkg", "--print-architecture").strip()
+        deb = os.path.join(self.packages, f"skintools_{self.version}_{architecture}.deb")
+        # Every tag lintian shows by default (errors, warnings); its remark
+        # about running as root goes to standard error.
+        checked = subprocess.run(["lintian", deb], stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+        self.assertEqual(checked.stdout.decode(), "")
+        self.assertEqual(checked.returncode, 0, checked.stderr.decode())
+
     def test_tar_archive_unpacks_anywhere(self):
         name = f"skintools-{self.version}-Linux"
         with tarfile.open(os.path.join(self.packages, name + ".tar.gz")) as archive:

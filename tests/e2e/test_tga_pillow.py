@@ -12,11 +12,13 @@ Runs with Debian's python3, which has Pillow (python3-pil)."""
 import io
 import os
 import random
-import shutil
 import struct
 import subprocess
 
-from PIL import Image
+import optional_tools
+
+optional_tools.require_pillow()
+from PIL import Image  # noqa: E402  (after the check that it is there)
 
 import harness
 from blend_oracle import blend_pixel
@@ -239,6 +241,5 @@ class TgaAgainstPillowTest(harness.ScratchTestCase):
 
 
 if __name__ == "__main__":
-    if shutil.which("convert") is None:
-        raise SystemExit("ImageMagick's convert is needed (Debian package imagemagick)")
+    optional_tools.require_program("convert", "imagemagick")
     harness.main()

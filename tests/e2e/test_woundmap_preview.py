@@ -9,7 +9,10 @@ import os
 import stat
 import subprocess
 
-from PIL import Image
+import optional_tools
+
+optional_tools.require_pillow()
+from PIL import Image  # noqa: E402  (after the check that it is there)
 
 import harness
 from skin_files import SIZES, archive, base_file
