@@ -8,6 +8,9 @@
 namespace twinfold {
 namespace {
 
+// The temporary file is "." + the archive's name + this + six characters.
+constexpr const char* TEMPORARY_TAG = ".twinfold-";
+
 // The temporary file; removed when it goes out of scope unless it has been
 // renamed into place.
 class TempFile {
@@ -15,7 +18,7 @@ class TempFile {
     explicit TempFile(const platform::Folder& folder) : folder_(folder) {}
     // Creates it exclusively beside `target`; its failure, if any.
     platform::SystemError Create(const std::string& target) {
-        return folder_.CreateTemporary(target, ".twinfold-", file_, name_);
+        return folder_.CreateTemporary(target, TEMPORARY_TAG, file_, name_);
     }
     ~TempFile() {
         file_.reset();
@@ -60,6 +63,9 @@ ReplaceResult Failed(platform::SystemError error) {
 }  // namespace
 
 ReplaceResult p_ReplaceFile(HeldArchive& archive, const std::function<void(GatherWriter&)>& write) {
+    // What a killed fold of this archive left; no other fold of it can be
+    // at work, as this one holds the archive's lock.
+    archive.Folder().RemoveTemporaries(archive.NameInFolder(), TEMPORARY_TAG);
     TempFile temp(archive.Folder());
     if (const platform::SystemError error = temp.Create(archive.NameInFolder()))
         return error == platform::ErrorKind::ACCESS
@@ -72,7 +78,7 @@ ReplaceResult p_ReplaceFile(HeldArchive& archive, const std::function<void(Gathe
     // the old one.
     if (!archive.StillAsRead())
         return {ReplaceResult::Kind::CHANGED, {}};
-    archive.Close();
+    archive.ReadyForReplace();
     if (const platform::SystemError error =
             archive.Folder().Replace(temp.Name(), archive.NameInFolder()))
         return Failed(error);

@@ -3,8 +3,10 @@
 // file or the whole new one: the new bytes go to a temporary file in the
 // archive's own folder (".<name>.twinfold-XXXXXX", unique per run), which is
 // synced and then renamed over the old file in that folder. A symbolic link
-// stays a link and the file it points to is replaced. A run killed midway
-// leaves only its temporary file, which no later run reads.
+// stays a link and the file it points to is replaced. A run stopped by
+// SIGINT, SIGTERM or SIGHUP leaves nothing behind; one killed outright
+// leaves only its temporary file, which no later run reads and which the
+// next fold of the archive removes once it holds the archive's lock.
 
 #include <functional>
 

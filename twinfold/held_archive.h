@@ -2,7 +2,8 @@
 // The archive being folded, held from the first look at it to the last: the
 // name is resolved once, the folder it lies in and the file itself stay
 // open, and the file is locked against other cooperating programs for the
-// whole run, up to the moment the new archive takes its name (Close()).
+// whole run, up to the moment the new archive takes its name
+// (ReadyForReplace()).
 // Before the new archive takes its place, StillAsRead() tells
 // whether the name still leads to the very file that was read, unchanged.
 
@@ -46,10 +47,12 @@ class HeldArchive {
     // True when the resolved name and the name in the folder both still lead
     // to the file that was opened, and it has the length and time it had.
     bool StillAsRead() const;
-    // Closes the file, and so ends the lock, just before the new archive
-    // takes the name: Windows replaces no file that is still open. The
-    // check of StillAsRead() has been made by then.
-    void Close() { file_.Close(); }
+    // Called just before the new archive takes the name, once StillAsRead()
+    // has been checked: where no open file can be replaced (Windows) the
+    // file is closed, and the lock ends, now; elsewhere both last until the
+    // archive is gone, so that no other fold takes the lock while the new
+    // archive is still under its temporary name.
+    void ReadyForReplace() { file_.ReadyForReplace(); }
 
   private:
     HeldArchive(std::string path, platform::Folder folder, std::string name_in_folder,

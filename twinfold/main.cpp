@@ -1,6 +1,7 @@
 #include "common/broken_pipe.h"
 #include "common/option_table.h"
 #include "common/platform/standard_streams.h"
+#include "common/platform/stop_signals.h"
 #include "common/process_args.h"
 #include "common/tool_exit.h"
 #include "twinfold/fold_job.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     platform::OpenMissingStandardStreams();
+    platform::RemoveTemporariesOnStop();
     // A reader gone from the report ("twinfold ... | head -1") loses the
     // lines, never the fold, and the status still says how the fold went.
     common::u_IgnoreBrokenPipe();

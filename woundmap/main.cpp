@@ -1,6 +1,7 @@
 #include "common/broken_pipe.h"
 #include "common/option_table.h"
 #include "common/platform/standard_streams.h"
+#include "common/platform/stop_signals.h"
 #include "common/process_args.h"
 #include "common/tool_exit.h"
 #include "woundmap/s_main.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     platform::OpenMissingStandardStreams();
+    platform::RemoveTemporariesOnStop();
     common::u_IgnoreBrokenPipe();
     common::u_SetProcessArgs(argc, argv);
     // Outlives the option table, whose handlers are bound to it.

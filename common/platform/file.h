@@ -101,6 +101,10 @@ class File {
     // for a reader that writes nothing; fails at once when another holds
     // the exclusive lock.
     SystemError TryLockShared();
+    // Gets the file ready for another to take its name: where an open file
+    // cannot be replaced (Windows) it is closed now, and its lock ends with
+    // it; elsewhere it stays open, and locked, until it goes.
+    void ReadyForReplace();
     // Closes now; no failure, or the failure of the close (some file systems report
     // a failed write only here). Later calls do nothing.
     SystemError Close();

@@ -47,6 +47,10 @@ class Folder {
     // in one step, replacing what was there, and sees that the change itself
     // reaches the disk.
     SystemError Replace(const std::string& from, const std::string& to) const;
+    // Removes every ordinary file of this folder whose name CreateTemporary
+    // could have given for `target` and `tag` (a killed run's leftovers);
+    // how many were removed.
+    int RemoveTemporaries(const std::string& target, const std::string& tag) const;
     // Removes the name `name` of this folder (never a folder); false when it
     // stays.
     bool Remove(const std::string& name) const;

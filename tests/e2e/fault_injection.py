@@ -15,11 +15,13 @@ SHIM = "libfault_shim.so"
 COUNTED = ("write", "fsync", "rename")
 
 
-def shim_env(calls=None, at=0, error="ENOSPC", short=False, log=None, kill=False):
+def shim_env(calls=None, at=0, error="ENOSPC", short=False, log=None, kill=False, signal=None):
     """The environment of a run with the library preloaded. With `calls`
     None nothing fails; `short` makes the n-th write a short one; `kill`
     makes the n-th call kill the process instead of failing (after the half
-    of a short write); `log` names a file that receives the call counts."""
+    of a short write); `signal` ("INT", "TERM" or "HUP") makes it send that
+    signal to the process instead, the call going on should the process
+    live on; `log` names a file that receives the call counts."""
     env = dict(os.environ)
     env["LD_PRELOAD"] = harness.program(SHIM)
     # A sanitized program checks that its runtime is loaded first.
@@ -32,6 +34,8 @@ def shim_env(calls=None, at=0, error="ENOSPC", short=False, log=None, kill=False
         env["SKINTOOLS_FAULT_ERRNO"] = error
         env["SKINTOOLS_FAULT_SHORT"] = "1" if short else "0"
         env["SKINTOOLS_FAULT_KILL"] = "1" if kill else "0"
+        if signal:
+            env["SKINTOOLS_FAULT_SIGNAL"] = signal
     if log:
         env["SKINTOOLS_FAULT_LOG"] = log
     return env

@@ -1,6 +1,7 @@
 """twinfold killed with SIGKILL while it rewrites a large archive: after every
 kill the archive is byte for byte the old one or the new one, and what is
-left beside it is only the run's temporary file, which a later run ignores.
+left beside it is only the run's temporary file, which the next fold of the
+archive removes.
 
 A first, uninterrupted run is timed and gives the rewrite's window: from the
 moment the temporary file appears to the end of the run. The kills are then
@@ -22,7 +23,6 @@ ARCHIVE_SIZE = 256 << 20
 KILLS = 20
 # What a killed run may leave: ".<name>.twinfold-" and six characters.
 TEMPORARY = re.compile(r"^\." + re.escape(ARCHIVE) + r"\.twinfold-[A-Za-z0-9]{6}$")
-STALE_KEPT = 2  # stale temporaries kept for the final run; the rest are deleted
 RUN_TIMEOUT = 300
 
 
@@ -99,27 +99,24 @@ class TwinfoldCrashTest(harness.ScratchTestCase):
                     self.assertFalse(ended)
                     self.assertEqual(digest, self.old_digest)
                     outcomes["interrupted mid-write"] += 1
-                for name in fresh:
-                    if len(kept) < STALE_KEPT:
-                        kept.append(name)
-                    else:
-                        os.remove(os.path.join(self.work, name))
+                kept += fresh
         print(f"\n{KILLS} kills over {begin:.3f}..{end:.3f} s: {outcomes}")
         # Kills that all landed before or after the rewrite would prove nothing.
         self.assertGreater(outcomes["interrupted mid-write"], 0)
 
-        # A later run on the old archive ignores the stale temporaries: it
-        # folds as usual, and leaves them exactly as they were.
-        stale = {name: os.path.getsize(os.path.join(self.work, name)) for name in kept}
+        # A later run on the old archive folds as usual and removes what the
+        # killed runs left (a killed run that got to its own rewrite has
+        # removed the ones before it already), and one more made as a
+        # killed run makes it.
+        with open(os.path.join(self.work, "." + ARCHIVE + ".twinfold-stale1"), "wb") as f:
+            f.write(b"left by a killed run")
         self.restore()
         status, output = self.run_in_work()
         self.assertEqual(status, 0, output)
         self.assertIn(b"Comparing %dfiles...\n" % self.member_count, output)
         self.assertEqual(os.path.getsize(os.path.join(self.work, ARCHIVE)), self.new_length)
         self.assertEqual(file_digest(os.path.join(self.work, ARCHIVE)), self.new_digest)
-        self.assertEqual(self.leftovers(), sorted(stale))
-        for name, size in stale.items():
-            self.assertEqual(os.path.getsize(os.path.join(self.work, name)), size)
+        self.assertEqual(self.leftovers(), [])
 
     def run_in_work(self):
         result = subprocess.run([harness.program("twinfold"), "-Source", ARCHIVE], cwd=self.work,

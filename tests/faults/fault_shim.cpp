@@ -16,6 +16,11 @@
 //                          process with SIGKILL before it takes effect (a
 //                          short write first stores its half), as a crash
 //                          or a kill -9 at that instant would
+//   SKINTOOLS_FAULT_SIGNAL INT, TERM, HUP or a number: instead of failing,
+//                          the n-th call first sends that signal to the
+//                          process, as Ctrl-C or a kill at that instant
+//                          would; should the process live on, the call
+//                          and the later ones go on as usual
 //   SKINTOOLS_FAULT_LOG    a file that receives, at exit, how many calls of
 //                          each kind were seen ("write 3", ...), and how
 //                          many opens asked for writing or creation
@@ -70,6 +75,7 @@ struct Plan {
     int error = ENOSPC;
     bool short_write = false;
     bool kill = false;
+    int signal = 0;  // none
 };
 
 enum class Verdict { PASS, SHORTEN, FAIL };
@@ -94,6 +100,18 @@ int ParseErrno(const char* text) {
     return number > 0 ? number : ENOSPC;
 }
 
+int ParseSignal(const char* text) {
+    if (text == nullptr)
+        return 0;
+    if (std::strcmp(text, "INT") == 0)
+        return SIGINT;
+    if (std::strcmp(text, "TERM") == 0)
+        return SIGTERM;
+    if (std::strcmp(text, "HUP") == 0)
+        return SIGHUP;
+    return std::atoi(text);
+}
+
 Plan ReadPlan() {
     Plan plan;
     if (const char* calls = std::getenv("SKINTOOLS_FAULT_CALLS")) {
@@ -108,6 +126,7 @@ Plan ReadPlan() {
     plan.short_write = short_write != nullptr && std::strcmp(short_write, "1") == 0;
     const char* kill = std::getenv("SKINTOOLS_FAULT_KILL");
     plan.kill = kill != nullptr && std::strcmp(kill, "1") == 0;
+    plan.signal = ParseSignal(std::getenv("SKINTOOLS_FAULT_SIGNAL"));
     return plan;
 }
 
@@ -198,6 +217,11 @@ Verdict Judge(Kind kind) {
     const Plan& plan = ThePlan();
     if (plan.kind != kind || plan.at <= 0 || number < plan.at)
         return Verdict::PASS;
+    if (plan.signal != 0) {
+        if (number == plan.at)
+            ::kill(::getpid(), plan.signal);
+        return Verdict::PASS;
+    }
     if (number == plan.at && plan.short_write && kind == WRITE)
         return Verdict::SHORTEN;
     if (plan.kill)

@@ -297,13 +297,13 @@ TEST_F(ShrinkPakTest, LowerCaseNameRewritesTheFileWithCapitals) {
     EXPECT_EQ(FolderEntries(), Names{"Data.PAK"});
 }
 
-TEST_F(ShrinkPakTest, TemporaryFileLeftByAKilledRunIsIgnored) {
-    WriteFile(".in.pak.twinfold-Qx81zA", "left by a killed run");
+TEST_F(ShrinkPakTest, TemporaryFileLeftByAKilledRunIsRemovedByTheNextFold) {
+    WriteFile(".in.pak.twinfold-qx81za", "left by a killed run");
+    WriteFile(".on.pak.twinfold-qx81za", "left by a fold of another archive");
     WriteFile("in.pak", MakePak({{"a", "same"}, {"b", "same"}}));
     EXPECT_EQ(Shrink("in.pak"), 0);
     EXPECT_EQ(ReadFile("in.pak"), PakWithData("same", {{"a", 12, 4}, {"b", 12, 4}}));
-    EXPECT_EQ(ReadFile(".in.pak.twinfold-Qx81zA"), "left by a killed run");
-    EXPECT_EQ(FolderEntries(), (Names{".in.pak.twinfold-Qx81zA", "in.pak"}));
+    EXPECT_EQ(FolderEntries(), (Names{".on.pak.twinfold-qx81za", "in.pak"}));
 }
 
 TEST_F(ShrinkPakTest, FailedWriteLeavesTheArchiveAsItWas) {

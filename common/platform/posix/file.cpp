@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/platform/posix/file_handle.h"
+#include "common/platform/posix/temporary_list.h"
 
 namespace platform {
 namespace {
@@ -113,10 +114,14 @@ SystemError File::CreateTemporaryBeside(const std::string& target, const std::st
     name += suffix;
     std::vector<char> pattern(name.begin(), name.end());
     pattern.push_back('\0');
+    const TemporaryCreation creation;
+    if (creation.Refused())
+        return ErrorOfKind(ErrorKind::OTHER);
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return ErrnoOrIo();
     path = pattern.data();
+    ListTemporary(AT_FDCWD, path);
     file.emplace(File(std::make_unique<Handle>(Handle{common::UniqueFd(fd)})));
     return {};
 }
@@ -296,6 +301,10 @@ SystemError File::TryLock() {
 
 SystemError File::TryLockShared() {
     return Flock(handle_->fd.Get(), LOCK_SH);
+}
+
+void File::ReadyForReplace() {
+    // A name is given to another file whether or not this one is open.
 }
 
 SystemError File::Close() {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "common/platform/posix/temporary_list.h"
 #include "common/platform/posix/unique_fd.h"
 
 namespace platform {
@@ -42,7 +43,9 @@ bool IsLink(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0;
+    const bool removed = ::unlink(path.c_str()) == 0;
+    UnlistTemporary(AT_FDCWD, path);
+    return removed;
 }
 
 // The new name is already in place, so a failure here changes nothing that
@@ -56,7 +59,10 @@ void SyncFolderOf(const std::string& path) {
 }
 
 SystemError RenameOver(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? SystemError{} : ErrorFromNative(errno);
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return ErrorFromNative(errno);
+    UnlistTemporary(AT_FDCWD, from);
+    return {};
 }
 
 SystemError ReplaceFile(const std::string& from, const std::string& to) {

@@ -20,13 +20,7 @@ volatile std::sig_atomic_t g_mode_fd = -1;
 volatile std::sig_atomic_t g_color_fd = -1;
 
 extern "C" void RestoreTerminalOnSignal(int signal_number) {
-    const int mode_fd = g_mode_fd;
-    if (mode_fd >= 0)
-        tcsetattr(mode_fd, TCSANOW, &g_saved_mode);
-    const int color_fd = g_color_fd;
-    if (color_fd >= 0 && write(color_fd, kResetAttributes, sizeof kResetAttributes - 1) < 0) {
-        // Nothing more can be done on the way out.
-    }
+    u_RestoreTerminalNow();
     // SA_RESETHAND has put the default action back: the signal ends the
     // process as it would have without us.
     std::raise(signal_number);
@@ -135,6 +129,16 @@ int SetMode(int fd, const termios& mode) {
 }
 
 }  // namespace
+
+void u_RestoreTerminalNow() {
+    const int mode_fd = g_mode_fd;
+    if (mode_fd >= 0)
+        tcsetattr(mode_fd, TCSANOW, &g_saved_mode);
+    const int color_fd = g_color_fd;
+    if (color_fd >= 0 && write(color_fd, kResetAttributes, sizeof kResetAttributes - 1) < 0) {
+        // Nothing more can be done on the way out.
+    }
+}
 
 RawInputMode::RawInputMode(int fd) {
     if (g_mode_fd >= 0)

@@ -35,4 +35,8 @@ void u_NoteColorsSent(int fd);
 // The attributes have been reset on the normal path.
 void u_ForgetColorsSent();
 
+// Puts the saved input mode and the colours back now, if either was
+// changed; safe in a signal handler, for the handlers that end the process.
+void u_RestoreTerminalNow();
+
 }  // namespace common

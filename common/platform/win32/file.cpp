@@ -239,6 +239,11 @@ SystemError File::TryLockShared() {
     return LockWhole(handle_->handle, 0);
 }
 
+void File::ReadyForReplace() {
+    // MoveFileExW replaces no file that is still open.
+    Close();
+}
+
 SystemError File::Close() {
     return handle_ ? handle_->Close() : SystemError{};
 }

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <random>
 #include <string_view>
+#include <vector>
 
 #include "common/platform/win32/file_handle.h"
 #include "common/platform/win32/move_over.h"
@@ -30,20 +32,37 @@ std::string CutUtf8(const std::string& text, std::size_t bytes) {
     return text.substr(0, bytes);
 }
 
-// "." + target + tag + six random letters, the target's name shortened when
-// the whole would pass the file system's limit. Letters of one case only:
-// the names of a folder are told apart without regard to case.
+constexpr std::size_t RANDOM_LETTERS = 6;
+
+// "." + target + tag, the target's name shortened when the whole, with the
+// random letters after it, would pass the file system's limit.
+std::string TemporaryStem(const std::string& target, const std::string& tag) {
+    const std::size_t fixed = 1 + tag.size() + RANDOM_LETTERS;
+    std::string stem = ".";
+    stem += CutUtf8(target, fixed < NAME_LIMIT ? NAME_LIMIT - fixed : 0);
+    stem += tag;
+    return stem;
+}
+
+// The stem and six random letters, of one case only: the names of a folder
+// are told apart without regard to case.
 std::string TemporaryName(const std::string& target, const std::string& tag,
                           std::mt19937_64& random) {
-    constexpr std::size_t RANDOM_LETTERS = 6;
-    const std::size_t fixed = 1 + tag.size() + RANDOM_LETTERS;
-    std::string name = ".";
-    name += CutUtf8(target, fixed < NAME_LIMIT ? NAME_LIMIT - fixed : 0);
-    name += tag;
+    std::string name = TemporaryStem(target, tag);
     for (std::size_t i = 0; i < RANDOM_LETTERS; ++i)
         name += NAME_LETTERS[random() % NAME_LETTERS.size()];
     return name;
 }
+
+// A name CreateTemporary could have given for the stem.
+bool IsTemporaryName(std::string_view name, std::string_view stem) {
+    return name.size() == stem.size() + RANDOM_LETTERS && name.starts_with(stem) &&
+           name.find_first_not_of(NAME_LETTERS, stem.size()) == std::string_view::npos;
+}
+
+struct FindCloser {
+    void operator()(HANDLE search) const { FindClose(search); }
+};
 
 // Opens a name without following it should it be a link.
 HANDLE OpenName(const std::string& path, DWORD access, DWORD share, DWORD flags) {
@@ -164,6 +183,31 @@ std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
 
 SystemError Folder::Replace(const std::string& from, const std::string& to) const {
     return MoveOver(SystemPath(handle_->prefix + from), SystemPath(handle_->prefix + to));
+}
+
+int Folder::RemoveTemporaries(const std::string& target, const std::string& tag) const {
+    const std::string stem = TemporaryStem(target, tag);
+    WIN32_FIND_DATAW found{};
+    const HANDLE first =
+        FindFirstFileExW(SystemPath(handle_->prefix + stem + "*").c_str(), FindExInfoBasic, &found,
+                         FindExSearchNameMatch, nullptr, 0);
+    if (first == INVALID_HANDLE_VALUE)
+        return 0;
+    const std::unique_ptr<void, FindCloser> search(first);
+    std::vector<std::string> names;
+    do {
+        // Only ordinary files: a link or a folder of that name is no
+        // temporary file of ours.
+        const std::string name = Utf8FromWide(found.cFileName);
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+                0 &&
+            IsTemporaryName(name, stem))
+            names.push_back(name);
+    } while (FindNextFileW(search.get(), &found));
+    int removed = 0;
+    for (const std::string& name : names)
+        removed += Remove(name) ? 1 : 0;
+    return removed;
 }
 
 bool Folder::Remove(const std::string& name) const {
