@@ -86,6 +86,14 @@ class AllSkinsTest(harness.ScratchTestCase):
         for suffix in ("blue", "green", "red"):
             self.assertTrue(self.read(f"{suffix}_preview.png").startswith(b"\x89PNG\r\n\x1a\n"))
 
+    def test_quiet_leaves_only_problems_and_questions(self):
+        status, lines = self.woundmap("-All", "-Preview", "-Quiet")
+        self.assertEqual(lines, ["s_LoadFileChunk: 'legs_green.tga' no found!",
+                                 prompt("head_redp1.tga").decode() + " No"])
+        self.assertEqual(status, WORK_FAILED)
+        for suffix in ("blue", "green", "red"):
+            self.assertTrue(os.path.exists(self.path(f"{suffix}_preview.png")), suffix)
+
     def test_always_holds_for_the_skins_after(self):
         self.write("head_bluep2.tga", OLD)
         done = subprocess.run([harness.program("woundmap"), "-All", "-Model", "thug"],
