@@ -22,8 +22,8 @@ import random
 import struct
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from skin_files import PAK_HEADER, pak_entry, pak_header  # noqa: E402
+from pak_layout import PAK_HEADER, pak_entry, pak_header
+
 
 def member_bytes(seed, size):
     return random.Random(seed).randbytes(size)

@@ -1,8 +1,7 @@
 #pragma once
 // Builds a PAK archive in memory: the 12-byte header, the members' bytes back
-// to back, then the directory of 64-byte entries. The bytes come from the
-// builder the tests use; this adds the checks that the shipped archive fits
-// the format.
+// to back, then the directory of 64-byte entries, with the checks that the
+// shipped archive fits the format.
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,7 @@
 #pragma once
 // Encodes a canvas as an uncompressed true-colour TGA file: 32-bit with the
 // coverage as alpha (damage templates) or 24-bit opaque (sample skins). The
-// program's own writer only makes 24-bit files, so the bytes come from the
-// builder the tests use.
+// program's own writer only makes 24-bit files, so the tools have this one.
 
 #include <cstdint>
 #include <vector>

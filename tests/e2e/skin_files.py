@@ -1,30 +1,23 @@
 """Independent readers and writers of the files the tools deal with, for the
-end-to-end tests (and the valgrind runs, the fuzz seeds and the benchmark
-archives): PAK archives and TGA images, written from the file formats and
-sharing nothing with the programs' code; the files woundmap should write,
-through the blend of blend_oracle; and a small skin to run woundmap on."""
+end-to-end tests (and the valgrind runs and the fuzz seeds): PAK archives and
+TGA images, written from the file formats and sharing nothing with the
+programs' code; the files woundmap should write, through the blend of
+blend_oracle; and a small skin to run woundmap on. The PAK layout is
+tools/pak_layout.py's, which the benchmark data uses too."""
 
+import os
 import random
 import struct
+import sys
 
-from blend_oracle import blend_pixel
+# The archive layout the scripts under tools/ write with; tests may lean on
+# tools, never the other way round.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from pak_layout import PAK_ENTRY, PAK_HEADER, PAK_NAME, pak_entry, pak_header  # noqa: E402,F401
 
-PAK_HEADER = 12
-PAK_ENTRY = 64
-PAK_NAME = 56
+from blend_oracle import blend_pixel  # noqa: E402
+
 TGA_HEADER = 18
-
-
-def pak_header(directory_offset, directory_length, signature=b"PACK"):
-    return signature + struct.pack("<II", directory_offset, directory_length)
-
-
-def pak_entry(name, offset, size):
-    """A directory entry: the name (bytes or str, which may hold NULs)
-    NUL-padded to its field, then the member's offset and size."""
-    raw = name.encode() if isinstance(name, str) else name
-    assert len(raw) <= PAK_NAME
-    return raw.ljust(PAK_NAME, b"\0") + struct.pack("<II", offset, size)
 
 
 def make_pak(members):

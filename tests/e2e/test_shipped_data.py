@@ -2,6 +2,7 @@
 the sample skin, read with our own decoders."""
 
 import os
+import re
 import subprocess
 import unittest
 
@@ -139,6 +140,21 @@ class ReproducibleTest(harness.ScratchTestCase):
         for part in PARTS:
             name = part + "sample.tga"
             self.assertEqual(self.read(name), read_file(shipped("..", "data", name)), name)
+
+
+class BuilderTest(unittest.TestCase):
+    """What makes the shipped data (and the benchmark archives) is built from
+    tools/ and the programs' code alone: no test code goes into it."""
+
+    TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
+
+    def test_the_builders_use_no_test_code(self):
+        leans = re.compile(r'#include "support/|\btest_support\b|["\'/]tests?["\'/]|\bskin_files\b')
+        for name in sorted(os.listdir(self.TOOLS)):
+            if name.endswith((".cpp", ".h", ".py", ".txt")):
+                with self.subTest(file=name):
+                    with open(os.path.join(self.TOOLS, name), encoding="utf-8") as f:
+                        self.assertEqual(leans.findall(f.read()), [])
 
 
 if __name__ == "__main__":
