@@ -20,7 +20,9 @@ std::uint64_t DistinctBytesNamed(std::span<const PakChunk> chunks) {
     for (const PakChunk& chunk : chunks)
         if (chunk.Size > 0)
             stretches.emplace_back(chunk.Offset, chunk.Size);
-    std::sort(stretches.begin(), stretches.end());
+    // Archives usually store their members in directory order.
+    if (!std::is_sorted(stretches.begin(), stretches.end()))
+        std::sort(stretches.begin(), stretches.end());
     stretches.erase(std::unique(stretches.begin(), stretches.end()), stretches.end());
     std::uint64_t named = 0;
     for (const auto& stretch : stretches)

@@ -38,6 +38,9 @@ ArchiveProblem PakProblem(pak::PakFault fault, const std::string& name,
     return problem;
 }
 
+// Directory entries read between two releases of the image's pages: 8 MiB.
+constexpr std::uint32_t ENTRIES_PER_RELEASE = (std::uint32_t{8} << 20) / pak::PAK_ENTRY_SIZE;
+
 void BuildChunkTable(ArchiveImage& image) {
     const std::span<const std::uint8_t> file = image.Mapping->Bytes();
     const std::uint32_t count = image.Header.DictLength / pak::PAK_ENTRY_SIZE;
@@ -52,6 +55,10 @@ void BuildChunkTable(ArchiveImage& image) {
         chunk.Size = entry.Size;
         chunk.Owner = i;
         chunk.Data = ViewMember(file, entry, *image.Budget);
+        // The directory is read once, front to back; what is behind need
+        // not stay in memory beside the table.
+        if ((i + 1) % ENTRIES_PER_RELEASE == 0)
+            image.Mapping->Release();
     }
 }
 

@@ -10,25 +10,19 @@ namespace {
 
 using Index = std::uint32_t;
 
-// A sort key with the member's index as tie-break, so that every run of equal
-// keys lists its members in directory order.
-struct Keyed {
-    std::uint64_t Key;
-    Index Position;
-    bool operator<(const Keyed& other) const {
-        return Key != other.Key ? Key < other.Key : Position < other.Position;
-    }
-};
-
-// A member's place in the search order: by size, then by digest, then in
-// directory order, so that every run of equal sizes and digests lists its
-// members in directory order.
+// A member's place in the search order: by digest, then by size, then in
+// directory order, so that every run of equal digests and sizes lists its
+// members in directory order. Digests rarely tie, so most comparisons end
+// at the first field.
 struct SizeAndDigest {
     std::uint32_t Size;
     Index Position;
     std::uint64_t Digest;
-    auto Key() const { return std::tuple(Size, Digest, Position); }
-    bool operator<(const SizeAndDigest& other) const { return Key() < other.Key(); }
+    bool operator<(const SizeAndDigest& other) const {
+        if (Digest != other.Digest)
+            return Digest < other.Digest;
+        return Size != other.Size ? Size < other.Size : Position < other.Position;
+    }
 };
 
 class OwnerSearch {
@@ -66,17 +60,19 @@ class OwnerSearch {
     // The members whose size another member has too: only they can repeat
     // one. In directory order.
     std::vector<Index> SharingASize() const {
-        std::vector<Keyed> by_size(subset_.size());
+        std::vector<std::uint32_t> sizes(subset_.size());
         for (Index i = 0; i < subset_.size(); ++i)
-            by_size[i] = {Member(i).Size(), i};
-        std::sort(by_size.begin(), by_size.end());
-        std::vector<bool> shares(subset_.size());
-        for (std::size_t k = 1; k < by_size.size(); ++k)
-            if (by_size[k - 1].Key == by_size[k].Key)
-                shares[by_size[k - 1].Position] = shares[by_size[k].Position] = true;
+            sizes[i] = Member(i).Size();
+        std::sort(sizes.begin(), sizes.end());
+        // Each size that two members or more have, once, in order.
+        std::vector<std::uint32_t> shared;
+        for (std::size_t k = 1; k < sizes.size(); ++k)
+            if (sizes[k] == sizes[k - 1] && (shared.empty() || shared.back() != sizes[k]))
+                shared.push_back(sizes[k]);
+        sizes = {};
         std::vector<Index> sharing;
         for (Index i = 0; i < subset_.size(); ++i)
-            if (shares[i])
+            if (std::binary_search(shared.begin(), shared.end(), Member(i).Size()))
                 sharing.push_back(i);
         return sharing;
     }

@@ -1,9 +1,16 @@
 #include "twinfold/folded_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 namespace twinfold {
+namespace {
+
+// Directory entries encoded at a time: 1 MiB.
+constexpr std::size_t DIRECTORY_BLOCK = 16384;
+
+}  // namespace
 
 std::optional<pak::PakHeader> p_LayOutFolded(std::vector<PakChunk>& chunks) {
     // Summed in 64 bits, so that no sum wraps before it is checked.
@@ -58,15 +65,22 @@ void p_WriteFolded(const pak::PakHeader& header, std::span<const PakChunk> chunk
         out.Append(chunks[i].Data.Stored);
     }
 
-    std::vector<std::uint8_t> directory(chunks.size() * pak::PAK_ENTRY_SIZE);
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        const pak::PakEntry entry{chunks[i].Name, chunks[i].Offset, chunks[i].Size};
-        pak::EncodePakEntry(
-            entry,
-            std::span(directory).subspan(i * pak::PAK_ENTRY_SIZE).first<pak::PAK_ENTRY_SIZE>());
+    // The directory a block at a time, each written before the next is
+    // encoded, so that it never takes its whole length in memory.
+    std::vector<std::uint8_t> block(std::min(chunks.size(), DIRECTORY_BLOCK) *
+                                    pak::PAK_ENTRY_SIZE);
+    for (std::size_t first = 0; first < chunks.size(); first += DIRECTORY_BLOCK) {
+        const std::size_t count = std::min(DIRECTORY_BLOCK, chunks.size() - first);
+        for (std::size_t k = 0; k < count; ++k) {
+            const PakChunk& chunk = chunks[first + k];
+            pak::EncodePakEntry(
+                {chunk.Name, chunk.Offset, chunk.Size},
+                std::span(block).subspan(k * pak::PAK_ENTRY_SIZE).first<pak::PAK_ENTRY_SIZE>());
+        }
+        out.Append(std::span(block).first(count * pak::PAK_ENTRY_SIZE));
+        // head and block must stay in place until they are written.
+        out.Flush();
     }
-    out.Append(directory);
-    // head and directory live only until this returns.
     out.Flush();
 }
 

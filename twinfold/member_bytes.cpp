@@ -75,6 +75,8 @@ std::uint64_t HashBytes(std::span<const std::uint8_t> bytes, ReadBudget* budget)
 int p_CompareMemberBytes(const MemberBytes& a, const MemberBytes& b) {
     if (a.Size() != b.Size())
         return a.Size() < b.Size() ? -1 : 1;
+    if (a.Stored.size() <= WINDOW && a.Budget == nullptr && b.Budget == nullptr)
+        return a.Stored.empty() ? 0 : Sign(std::memcmp(a.Stored.data(), b.Stored.data(), a.Stored.size()));
     for (std::size_t at = 0; at < a.Stored.size(); at += WINDOW) {
         const std::size_t window = std::min(WINDOW, a.Stored.size() - at);
         const int order = std::memcmp(a.Stored.data() + at, b.Stored.data() + at, window);

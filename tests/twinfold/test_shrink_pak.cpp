@@ -189,6 +189,34 @@ FileState StateOf(const std::string& name) {
             {Nanoseconds(info.st_atim), Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)}};
 }
 
+// More entries than the directory is written in at a time, and long
+// enough for the reading to give back the directory's pages midway; small
+// members of two contents, larger ones of their own.
+TEST_F(ShrinkPakTest, ALongDirectoryIsWrittenWholeAndInOrder) {
+    std::vector<pak_bytes::Member> members;
+    std::vector<pak_bytes::Listed> folded_entries;
+    std::string folded_data;
+    for (std::uint32_t i = 0; i < 140000; ++i) {
+        std::string name = "m";
+        name += std::to_string(i);
+        std::string data(i % 1000 == 7 ? 40 : 1 + i % 2, i % 1000 == 7 ? 'L' : 's');
+        if (i % 1000 == 7)
+            data += std::to_string(i);
+        if (i < 2 || i % 1000 == 7) {
+            folded_entries.push_back({name, static_cast<std::uint32_t>(12 + folded_data.size()),
+                                      static_cast<std::uint32_t>(data.size())});
+            folded_data += data;
+        } else {
+            folded_entries.push_back({name, folded_entries[i % 2].offset,
+                                      static_cast<std::uint32_t>(data.size())});
+        }
+        members.push_back({name, std::move(data)});
+    }
+    WriteFile("in.pak", MakePak(members));
+    EXPECT_EQ(Shrink("in.pak"), 0);
+    EXPECT_EQ(ReadFile("in.pak"), PakWithData(folded_data, folded_entries));
+}
+
 TEST_F(ShrinkPakTest, ListingReportsTheFoldAndWritesNothing) {
     for (const FoldCase& c : FoldCases()) {
         SCOPED_TRACE(c.what);

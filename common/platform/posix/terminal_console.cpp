@@ -88,6 +88,14 @@ void TerminalConsole::Write(std::string_view text) {
 
 void TerminalConsole::AdvanceCursor(std::string_view shown) {
     const int columns = Columns();
+    // Off a terminal lines never wrap: plain ASCII text moves the column by
+    // its length, without a step per character (a long report's lines).
+    if (columns == 0 && !cursor_.WrapPending() &&
+        std::all_of(shown.begin(), shown.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        cursor_.MoveTo(cursor_.Row(), cursor_.Column() + static_cast<int>(shown.size()));
+        return;
+    }
     for (std::size_t i = 0; i < shown.size();) {
         std::size_t length = u_Utf8SequenceLength(static_cast<unsigned char>(shown[i]));
         if (i + length > shown.size())
