@@ -5,6 +5,7 @@
 // - the job's I/O floor: the same input files read whole and six files of the
 //   outputs' sizes written, with no decoding, blending or encoding;
 // - the built program itself, as a child process (its peak memory too);
+// - bench/reference_woundmap, a minimal fused program doing the same job;
 // - the same job written with Pillow (/usr/bin/python3), where it is there.
 //
 // usage: bench_woundmap [benchmark flags]; with
@@ -280,6 +281,12 @@ void BM_Program(benchmark::State& state) {
         {ProgramBeside("woundmap").string(), "-Suffix", "bench", "-Model", "thug", "-Replace"});
 }
 
+// bench/reference_woundmap.cpp: the same job in a minimal fused program.
+void BM_Reference(benchmark::State& state) {
+    RunChildren(state, "BM_Reference",
+                {ProgramBeside("reference_woundmap").string(), "bench", "thug"});
+}
+
 bool HavePillow() {
     static const bool have = [] {
         const bench::ChildRun run =
@@ -330,7 +337,10 @@ void PrintSummary(const std::vector<int>& sizes) {
         const double whole = MedianMs(FigureKey("BM_WholeRun", arg)),
                      floor = MedianMs(FigureKey("BM_IoFloor", arg));
         const double program = MedianMs(FigureKey("BM_Program", arg)),
-                     pillow = MedianMs(FigureKey("BM_Pillow", arg));
+                     pillow = MedianMs(FigureKey("BM_Pillow", arg)),
+                     reference = MedianMs(FigureKey("BM_Reference", arg));
+        // Six decoded bases and 64 MiB.
+        const double peak_goal = 6.0 * 4 * size * size / (1 << 20) + 64;
         if (whole <= 0 || floor <= 0)
             continue;
         std::printf(
@@ -338,6 +348,10 @@ void PrintSummary(const std::vector<int>& sizes) {
             "peak %.0f MiB",
             size, size, whole, floor, whole / floor, size >= 2048 ? " (target <= 1.3)" : "",
             program, g_peak_mib[FigureKey("BM_Program", arg)]);
+        std::printf(" (goal <= %.0f)", peak_goal);
+        if (reference > 0)
+            std::printf("; fused reference %.1f ms (program %.2f x it, goal <= 1.3), peak %.0f MiB",
+                        reference, program / reference, g_peak_mib[FigureKey("BM_Reference", arg)]);
         if (pillow > 0)
             std::printf("; Pillow %.1f ms (%.2f x the program), peak %.0f MiB", pillow,
                         pillow / program, g_peak_mib[FigureKey("BM_Pillow", arg)]);
@@ -349,7 +363,7 @@ void PrintSummary(const std::vector<int>& sizes) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    const std::vector<int> sizes = {256, 2048};
+    const std::vector<int> sizes = {256, 2048, 4096};
     for (const int size : sizes) {
         // In-process, timed from here; programs, timed by their starter.
         for (const auto& [name, function] :
@@ -359,7 +373,8 @@ int main(int argc, char** argv) {
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         for (const auto& [name, function] :
-             {std::pair{"BM_Program", &BM_Program}, std::pair{"BM_Pillow", &BM_Pillow}})
+             {std::pair{"BM_Program", &BM_Program}, std::pair{"BM_Reference", &BM_Reference},
+              std::pair{"BM_Pillow", &BM_Pillow}})
             benchmark::RegisterBenchmark(name, function)
                 ->Arg(size)
                 ->UseManualTime()

@@ -17,3 +17,12 @@ if(NOT WIN32)
                 ${CMAKE_BINARY_DIR}/packaging/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
+
+# Shell completion, where bash-completion looks for a command's: one script,
+# under each program's name.
+if(NOT WIN32)
+  foreach(program woundmap twinfold)
+    install(FILES ${PROJECT_SOURCE_DIR}/completions/skintools.bash
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+  endforeach()
+endif()

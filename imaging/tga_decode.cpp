@@ -25,9 +25,22 @@ TgaFault ReadColorMap(const TgaHeader& header, ByteCursor& in,
     return ReadTgaPalette(header, in, palette) ? TgaFault::NONE : TgaFault::NO_MEMORY;
 }
 
+// The rows of a decoded image.
+class ImageRows final : public TgaRowSink {
+  public:
+    explicit ImageRows(ImageBuffer& image) : image_(image) {}
+    std::span<std::uint32_t> Row(std::uint32_t y) override { return image_.Row(y); }
+    void RowDone(std::uint32_t) override {}
+
+  private:
+    ImageBuffer& image_;
+};
+
 // Every size is checked against the bytes that are there before anything is
 // allocated, so a small file that claims a huge image fails at once.
-TgaFault DecodeBody(const TgaHeader& header, ByteCursor& in, ImageBuffer& image) {
+// `sink` gives the rows' room, null when memory runs short.
+template <class SinkOf>
+TgaFault DecodeBody(const TgaHeader& header, ByteCursor& in, SinkOf sink_of) {
     if (!in.Skip(header.IdLength))
         return TgaFault::TRUNCATED;
     std::vector<std::uint32_t> palette;
@@ -35,12 +48,24 @@ TgaFault DecodeBody(const TgaHeader& header, ByteCursor& in, ImageBuffer& image)
         return map;
     if (!CouldHoldTgaPixels(header, in.Remaining()))
         return TgaFault::TRUNCATED;
-    if (!NewImageForOverwrite(image, header.Width, header.Height))
+    TgaRowSink* sink = sink_of();
+    if (sink == nullptr)
         return TgaFault::NO_MEMORY;
-    return ReadTgaPixels(header, palette, in, image) ? TgaFault::NONE : TgaFault::TRUNCATED;
+    return ReadTgaPixels(header, palette, in, *sink) ? TgaFault::NONE : TgaFault::TRUNCATED;
 }
 
 }  // namespace
+
+TgaDecoding DecodeTGARows(std::span<const std::uint8_t> data, TgaRowSink& sink) {
+    const TgaHeaderVerdict verdict = CheckTgaHeader(data);
+    if (verdict.Fault != TgaFault::NONE)
+        return {verdict.Fault};
+    ByteCursor in(data, TGA_HEADER_SIZE);
+    if (const TgaFault fault = DecodeBody(verdict.Header, in, [&] { return &sink; });
+        fault != TgaFault::NONE)
+        return {fault};
+    return {TgaFault::NONE, in.Position()};
+}
 
 std::optional<StoredRows> FindStoredRows(std::span<const std::uint8_t> data) {
     const TgaHeaderVerdict verdict = CheckTgaHeader(data);
@@ -67,7 +92,12 @@ TgaDecoding DecodeTGA(std::span<const std::uint8_t> data, ImageBuffer& image) {
         return {verdict.Fault};
     ByteCursor in(data, TGA_HEADER_SIZE);
     ImageBuffer decoded;  // the image is replaced only once decoding has succeeded
-    if (const TgaFault fault = DecodeBody(verdict.Header, in, decoded); fault != TgaFault::NONE)
+    ImageRows rows(decoded);
+    const auto new_image = [&]() -> TgaRowSink* {
+        return NewImageForOverwrite(decoded, verdict.Header.Width, verdict.Header.Height) ? &rows
+                                                                                          : nullptr;
+    };
+    if (const TgaFault fault = DecodeBody(verdict.Header, in, new_image); fault != TgaFault::NONE)
         return {fault};
     image = std::move(decoded);
     return {TgaFault::NONE, in.Position()};

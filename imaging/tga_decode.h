@@ -9,6 +9,7 @@
 
 #include "imaging/image_buffer.h"
 #include "imaging/tga_problem.h"
+#include "imaging/tga_row_sink.h"
 
 namespace imaging {
 
@@ -22,6 +23,11 @@ struct TgaDecoding {
 // image is left as it was and the fault says why. Nothing is ever read
 // outside data, and nothing is printed.
 TgaDecoding DecodeTGA(std::span<const std::uint8_t> data, ImageBuffer& image);
+
+// As DecodeTGA, but no image is made: each row goes to `sink` as soon as it
+// is decoded (see TgaRowSink), for a reader that uses each row once. On a
+// failure after the header the sink may have had some rows.
+TgaDecoding DecodeTGARows(std::span<const std::uint8_t> data, TgaRowSink& sink);
 
 // The pixel rows of an uncompressed 24- or 32-bit true-colour file, stored
 // left to right, as they lie in its bytes: blue, green, red (and alpha).

@@ -7,7 +7,9 @@
 
 #include "common/platform/system_error.h"
 #include "imaging/blend.h"
+#include "imaging/tga_decode.h"
 #include "imaging/tga_header.h"
+#include "imaging/tga_row_sink.h"
 #include "imaging/whole_file_writer.h"
 
 namespace imaging {
@@ -83,7 +85,59 @@ bool PutFile(std::uint32_t width, std::uint32_t height, const ImageBuffer* overl
     return true;
 }
 
+// Overlay rows as the decoder hands them over, each blended at once over
+// its base row into its place in the file.
+template <class RowOf>
+class BlendedRows final : public TgaRowSink {
+  public:
+    BlendedRows(std::uint32_t width, std::uint32_t height, RowOf row_of, std::uint8_t* pixels)
+        : width_(width), height_(height), row_of_(row_of), pixels_(pixels), row_(width) {}
+
+    std::span<std::uint32_t> Row(std::uint32_t) override { return row_; }
+    void RowDone(std::uint32_t y) override {
+        const std::size_t stored = height_ - 1 - y;  // the file's rows run bottom to top
+        PutRow(width_, row_of_(y), row_.data(), pixels_ + stored * kBytesPerPixel * width_);
+    }
+
+  private:
+    std::uint32_t width_;
+    std::uint32_t height_;
+    RowOf row_of_;
+    std::uint8_t* pixels_;
+    std::vector<std::uint32_t> row_;
+};
+
+template <class RowOf>
+bool PutStreamedFile(std::uint32_t width, std::uint32_t height,
+                     std::span<const std::uint8_t> overlay_file, RowOf row_of, FileBytes& file,
+                     TgaFault& fault) {
+    if (!file.Resize(FileSize(width, height)))
+        return false;
+    PutHeader(width, height, file.Bytes().data());
+    BlendedRows<RowOf> rows(width, height, row_of, file.Bytes().data() + TGA_HEADER_SIZE);
+    fault = DecodeTGARows(overlay_file, rows).Fault;
+    return true;
+}
+
 }  // namespace
+
+bool EncodeBlendedTGA(const ImageBuffer& base, std::span<const std::uint8_t> overlay_file,
+                      FileBytes& file, TgaFault& fault) {
+    return PutStreamedFile(
+        base.Width(), base.Height(), overlay_file,
+        [&](std::uint32_t y) { return DecodedPixels{base.Row(y).data()}; }, file, fault);
+}
+
+bool EncodeBlendedTGA(const StoredRows& base, std::span<const std::uint8_t> overlay_file,
+                      FileBytes& file, TgaFault& fault) {
+    if (base.PixelBytes == 3)
+        return PutStreamedFile(
+            base.Width, base.Height, overlay_file,
+            [&](std::uint32_t y) { return StoredPixels<3>{base.Row(y)}; }, file, fault);
+    return PutStreamedFile(
+        base.Width, base.Height, overlay_file,
+        [&](std::uint32_t y) { return StoredPixels<4>{base.Row(y)}; }, file, fault);
+}
 
 std::vector<std::uint8_t> EncodeTGA(const ImageBuffer& image) {
     std::vector<std::uint8_t> bytes(FileSize(image.Width(), image.Height()));

@@ -3,6 +3,7 @@
 // with no image ID, no colour map and no alpha, rows stored bottom to top.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,16 @@ std::vector<std::uint8_t> EncodeTGA(const ImageBuffer& image);
 // file. False, with `file` as it was, when its bytes cannot be had.
 bool EncodeBlendedTGA(const ImageBuffer& base, const ImageBuffer* overlay, FileBytes& file);
 bool EncodeBlendedTGA(const StoredRows& base, const ImageBuffer* overlay, FileBytes& file);
+
+// As above, with the overlay given as its TGA file, of the base's size:
+// its rows are decoded one at a time straight into the blend, and no image
+// of it is made. `fault` is the decoder's verdict on the overlay (as
+// DecodeTGA's; the file is of no use unless it is NONE). False when the
+// file's bytes cannot be had.
+bool EncodeBlendedTGA(const ImageBuffer& base, std::span<const std::uint8_t> overlay_file,
+                      FileBytes& file, TgaFault& fault);
+bool EncodeBlendedTGA(const StoredRows& base, std::span<const std::uint8_t> overlay_file,
+                      FileBytes& file, TgaFault& fault);
 
 // Writes the image as a file of that name in one go (see WriteWholeFile):
 // the name then holds the whole new file, or, on a failure, what it held

@@ -120,8 +120,8 @@ bool CouldHoldTgaPixels(const TgaHeader& header, std::uint64_t available) {
 }
 
 bool ReadTgaPixels(const TgaHeader& header, std::span<const std::uint32_t> palette, ByteCursor& in,
-                   ImageBuffer& image) {
-    PixelPlacer out(image, header.IsTopFirst());
+                   TgaRowSink& sink) {
+    PixelPlacer out(sink, header.Width, header.Height, header.IsTopFirst(), header.IsRightToLeft());
     bool read = false;
     switch (header.Kind()) {
         case TGA_COLOR_MAPPED:
@@ -134,11 +134,8 @@ bool ReadTgaPixels(const TgaHeader& header, std::span<const std::uint32_t> palet
             read = ReadGrey(header, in, out);
             break;
     }
-    // Descriptor bit 4: each row was stored from its right end, so it is
-    // mirrored back; without this the picture would come out reversed.
-    if (read && header.IsRightToLeft())
-        for (std::uint32_t y = 0; y < image.Height(); ++y)
-            std::ranges::reverse(image.Row(y));
+    if (read)
+        out.Finish();
     return read;
 }
 

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "imaging/byte_cursor.h"
-#include "imaging/image_buffer.h"
 #include "imaging/tga_header.h"
+#include "imaging/tga_row_sink.h"
 
 namespace imaging {
 
@@ -16,9 +16,10 @@ namespace imaging {
 // packet (a header byte and a value) per 128 pixels.
 bool CouldHoldTgaPixels(const TgaHeader& header, std::uint64_t available);
 
-// Fills every pixel of the image, which has the header's size, from the pixel
-// data at the cursor. False when the data ends before the last pixel.
+// Fills every pixel of an image of the header's size, row by row into the
+// sink, from the pixel data at the cursor. False when the data ends before
+// the last pixel; the last row is then not handed back.
 bool ReadTgaPixels(const TgaHeader& header, std::span<const std::uint32_t> palette, ByteCursor& in,
-                   ImageBuffer& image);
+                   TgaRowSink& sink);
 
 }  // namespace imaging

@@ -4,10 +4,12 @@
 #include <limits>
 #include <span>
 
+#include "common/files.h"
 #include "imaging/tga_encode.h"
 #include "pak/load_file_chunk.h"
 #include "woundmap/messages.h"
 #include "woundmap/resource_archive.h"
+#include "woundmap/skin_names.h"
 
 namespace woundmap {
 namespace {
@@ -38,6 +40,14 @@ common::ErrorOr<imaging::ImageBuffer, SkinProblem> s_LoadImageFile(const std::st
 }
 
 ArchiveOpening s_OpenResourceArchive() {
+    // Archives here whose names differ only in letter case: none of them
+    // wins, and none from another place is taken in their stead.
+    if (common::FileLookup here = common::u_LookUpFile(std::string(RESOURCE_ARCHIVE));
+        !here.Clashing.empty())
+        return SkinProblem(pak::PakProblem{pak::PakFault::NAME_CLASH,
+                                           std::string(RESOURCE_ARCHIVE),
+                                           {},
+                                           std::move(here.Clashing)});
     const common::ErrorOr<ResourceArchive, MissingArchive> found = s_FindResourceArchive();
     if (found.IsError())
         return SkinProblem(found.Error());
@@ -62,6 +72,12 @@ bool BaseImage::Encode(const imaging::ImageBuffer* overlay, imaging::FileBytes& 
                    : imaging::EncodeBlendedTGA(decoded_, overlay, file);
 }
 
+bool BaseImage::Encode(std::span<const std::uint8_t> overlay_file, imaging::FileBytes& file,
+                       imaging::TgaFault& fault) const {
+    return stored_ ? imaging::EncodeBlendedTGA(*stored_, overlay_file, file, fault)
+                   : imaging::EncodeBlendedTGA(decoded_, overlay_file, file, fault);
+}
+
 BaseLoading s_LoadBaseImage(const std::string& name) {
     BaseImage base;
     // A file is named in problems as it was found, which may differ from
@@ -81,7 +97,7 @@ BaseLoading s_LoadBaseImage(const std::string& name) {
     return base;
 }
 
-common::ErrorOr<imaging::ImageBuffer, SkinProblem> s_LoadTemplate(const ArchiveOpening& archive,
+common::ErrorOr<pak::ByteBuffer, SkinProblem> s_LoadTemplateBytes(const ArchiveOpening& archive,
                                                                   const std::string& member_name) {
     if (archive.IsError())
         return archive.Error();
@@ -90,7 +106,21 @@ common::ErrorOr<imaging::ImageBuffer, SkinProblem> s_LoadTemplate(const ArchiveO
             pak::LoadMember(archive.Value().Archive, archive.Value().Name, member_name, loaded);
         problem.IsProblem())
         return SkinProblem(problem);
-    return Decode(member_name, loaded);
+    return loaded;
+}
+
+common::ErrorOr<imaging::ImageBuffer, SkinProblem> s_DecodeTemplate(const std::string& member_name,
+                                                                    const pak::ByteBuffer& bytes) {
+    return Decode(member_name, bytes);
+}
+
+common::ErrorOr<imaging::ImageBuffer, SkinProblem> s_LoadTemplate(const ArchiveOpening& archive,
+                                                                  const std::string& member_name) {
+    const common::ErrorOr<pak::ByteBuffer, SkinProblem> loaded =
+        s_LoadTemplateBytes(archive, member_name);
+    if (loaded.IsError())
+        return loaded.Error();
+    return Decode(member_name, loaded.Value());
 }
 
 bool s_LoadFileChunk(const std::string& file_name, const std::string& member_name,

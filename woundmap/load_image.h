@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "common/error_or.h"
@@ -37,6 +38,10 @@ class BaseImage {
     // The output file of this base with `overlay` laid over it (see
     // imaging::EncodeBlendedTGA); false when memory runs short.
     bool Encode(const imaging::ImageBuffer* overlay, imaging::FileBytes& file) const;
+    // The same with an overlay of this base's size given as its TGA file,
+    // decoded a row at a time into the blend; `fault` is the decoder's.
+    bool Encode(std::span<const std::uint8_t> overlay_file, imaging::FileBytes& file,
+                imaging::TgaFault& fault) const;
 
   private:
     friend common::ErrorOr<BaseImage, SkinProblem> s_LoadBaseImage(const std::string& name);
@@ -52,6 +57,14 @@ BaseLoading s_LoadBaseImage(const std::string& name);
 // The image of that file name, decoded (found in another letter case too),
 // whatever it is: the picture of -Preview reads base images and outputs so.
 common::ErrorOr<imaging::ImageBuffer, SkinProblem> s_LoadImageFile(const std::string& name);
+
+// The bytes of the damage template of that member name; the archive's
+// problem when it could not be opened.
+common::ErrorOr<pak::ByteBuffer, SkinProblem> s_LoadTemplateBytes(const ArchiveOpening& archive,
+                                                                  const std::string& member_name);
+// The template's bytes decoded; `member_name` names it in the problem.
+common::ErrorOr<imaging::ImageBuffer, SkinProblem> s_DecodeTemplate(const std::string& member_name,
+                                                                    const pak::ByteBuffer& bytes);
 
 // The damage template of that member name, decoded; the archive's problem
 // when it could not be opened.

@@ -38,12 +38,14 @@ using SkinMaking = common::ErrorOr<SkinMade, SkinProblem>;
 SkinMaking s_MakeSkin(const SkinJob& job, const ArchiveOpening& archive, std::string_view prefix,
                       int level, const BaseImage& base, imaging::FileBytes file);
 
-// Hands the output's bytes to the system beside its name and waits until
-// they are on the disk, when the run is sure not to ask about the name in
-// its turn: it is free, or `replace_flags` (the job's at the start) replace
-// it and the file may be replaced. The run then only has to put the file in
-// place; a failure is kept for the run to say.
+// Hands the output's bytes to the system beside its name, when the run is
+// sure not to ask about the name in its turn: it is free, or
+// `replace_flags` (the job's at the start) replace it and the file may be
+// replaced. The bytes are not needed after it. The run then only has to put
+// the file in place; a failure is kept for the run to say.
 void s_WriteAhead(const SkinJob& job, int replace_flags, std::string_view prefix, int level,
                   SkinMade& made);
+// Waits until what s_WriteAhead handed over is on the disk.
+void s_SyncAhead(SkinMade& made);
 
 }  // namespace woundmap

@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint64_t MIB = 1 << 20;
 // Room beside the six decoded bases: the workers' share of it, the rest
 // left to the program itself.
-constexpr std::uint64_t WORKERS_ROOM = 48 * MIB;
+constexpr std::uint64_t WORKERS_ROOM = 56 * MIB;
 constexpr std::uint64_t DECODED_BASES = 6;
 constexpr std::uint64_t PIXEL_BYTES = 4;
 constexpr std::uint64_t OUTPUT_PIXEL_BYTES = 3;
@@ -45,6 +45,8 @@ std::optional<Result> KeptAhead(Result result) {
 struct BaseShape {
     std::uint64_t FileBytes = 0;
     std::uint64_t Pixels = 0;
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
     bool KeptAsStored = false;
 };
 
@@ -62,6 +64,8 @@ BaseShape ShapeOf(const std::string& name) {
     }
     const imaging::TgaHeader header = imaging::DecodeTgaHeader(head);
     shape.Pixels = header.PixelCount();
+    shape.Width = header.Width;
+    shape.Height = header.Height;
     shape.KeptAsStored = header.ImageType == imaging::TGA_TRUE_COLOR &&
                          (header.PixelDepth == 24 || header.PixelDepth == 32) &&
                          !header.IsRightToLeft();
@@ -87,6 +91,7 @@ SkinsAhead::SkinsAhead(const SkinJob& job, const ArchiveOpening& archive)
         base_pixels_[p] = shape.Pixels;
         base_file_bytes_[p] = shape.FileBytes;
         base_kept_as_stored_[p] = shape.KeptAsStored;
+        base_sizes_[p] = {shape.Width, shape.Height};
         largest = std::max(largest, shape.Pixels);
     }
     budget_ = DECODED_BASES * PIXEL_BYTES * largest + WORKERS_ROOM;
@@ -123,15 +128,41 @@ std::uint64_t SkinsAhead::BaseCost(std::size_t p) const {
     return base_file_bytes_[p] + (base_kept_as_stored_[p] ? 0 : PIXEL_BYTES * base_pixels_[p]);
 }
 
-std::uint64_t SkinsAhead::SkinCost(std::size_t p) const {
-    // The template's decoded pixels, beside its bytes while it is decoded,
-    // then beside the output (a template is taken to be of its base's size
-    // and at most as many bytes); with -Fit the scaled copy as well.
+std::uint64_t SkinsAhead::SkinCost(std::size_t p, int level) const {
+    // Any other: its decoded pixels, beside its bytes while it is decoded,
+    // then beside the output (taken to be of its base's size); with -Fit
+    // the scaled copy as well.
     const std::uint64_t pixels = base_pixels_[p];
-    const std::uint64_t member = imaging::TGA_HEADER_SIZE + PIXEL_BYTES * pixels;
     const std::uint64_t file = imaging::TGA_HEADER_SIZE + OUTPUT_PIXEL_BYTES * pixels;
+    const std::optional<TemplateShape> shape = ShapeOfTemplate(p, level);
+    // One of the base's size goes from its bytes straight into the output.
+    if (shape && shape->SameSizeAsBase)
+        return shape->Bytes + file;
+    const std::uint64_t member =
+        shape ? shape->Bytes : imaging::TGA_HEADER_SIZE + PIXEL_BYTES * pixels;
     const std::uint64_t fitting = job_.FitTemplates ? PIXEL_BYTES * pixels : 0;
     return PIXEL_BYTES * pixels + std::max(member, file) + fitting;
+}
+
+std::optional<SkinsAhead::TemplateShape> SkinsAhead::ShapeOfTemplate(std::size_t p,
+                                                                     int level) const {
+    if (archive_.IsError())
+        return std::nullopt;
+    const pak::PakArchive& archive = archive_.Value().Archive;
+    platform::SystemError error;
+    const std::optional<pak::PakEntry> entry =
+        archive.FindEntry(TemplateName(*job_.ModelName, BODY_PART_PREFIXES[p], level), error);
+    if (!entry || entry->Offset >= archive.Length())
+        return std::nullopt;
+    TemplateShape shape;
+    shape.Bytes = std::min<std::uint64_t>(entry->Size, archive.Length() - entry->Offset);
+    std::array<std::uint8_t, imaging::TGA_HEADER_SIZE> head{};
+    if (shape.Bytes >= head.size() && !archive.ReadMemberInto(*entry, head).Error) {
+        const imaging::TgaHeader header = imaging::DecodeTgaHeader(head);
+        shape.SameSizeAsBase =
+            header.Width == base_sizes_[p].Width && header.Height == base_sizes_[p].Height;
+    }
+    return shape;
 }
 
 bool SkinsAhead::Reserve(std::size_t piece, std::uint64_t bytes) {
@@ -204,7 +235,7 @@ void SkinsAhead::LoadBase(std::size_t p) {
 
 void SkinsAhead::MakeSkin(std::size_t p, int level) {
     const std::size_t piece = SkinPiece(p, level);
-    if (Reserve(piece, SkinCost(p))) {
+    if (Reserve(piece, SkinCost(p, level))) {
         {
             // Its base is made by a piece whose turn came earlier.
             std::unique_lock lock(mutex_);
@@ -220,12 +251,14 @@ void SkinsAhead::MakeSkin(std::size_t p, int level) {
         } catch (...) {
             skin.reset();
         }
-        const bool holding_file = skin && !skin->IsError() && !skin->Value().WrittenAhead;
-        if (skin && !skin->IsError() && skin->Value().WrittenAhead)
+        const bool made = skin && !skin->IsError();
+        if (made && skin->Value().WrittenAhead)
             KeepBlock(std::move(skin->Value().File));
         // From now on only the file's bytes are held, until the run is done
         // with them; none once they are written.
-        Hold(piece, holding_file ? skin->Value().File.Capacity() : 0);
+        Hold(piece, made ? skin->Value().File.Capacity() : 0);
+        if (made)
+            s_SyncAhead(skin->Value());
     }
     Finish(piece);
 }
@@ -242,8 +275,9 @@ std::optional<SkinMaking> SkinsAhead::TakeSkin(std::size_t p, int level) {
 
 void SkinsAhead::KeepBlock(imaging::FileBytes block) {
     const std::lock_guard lock(mutex_);
-    // Two blocks are enough for the outputs being made at once.
-    constexpr std::size_t KEPT_BLOCKS = 2;
+    // One block saves the fresh pages of the next output; more would keep
+    // memory from the work.
+    constexpr std::size_t KEPT_BLOCKS = 1;
     if (!stopped_ && blocks_.size() < KEPT_BLOCKS && block.Capacity() > 0) {
         held_ += block.Capacity();
         blocks_.push_back(std::move(block));

@@ -73,7 +73,15 @@ class SkinsAhead {
     };
 
     std::uint64_t BaseCost(std::size_t part) const;
-    std::uint64_t SkinCost(std::size_t part) const;
+    std::uint64_t SkinCost(std::size_t part, int level) const;
+    // What the start of the level's template says: its bytes in the
+    // archive, and whether it is of its base's size. None when it is not
+    // there (its load then fails at once).
+    struct TemplateShape {
+        std::uint64_t Bytes = 0;
+        bool SameSizeAsBase = false;
+    };
+    std::optional<TemplateShape> ShapeOfTemplate(std::size_t part, int level) const;
     // Waits for the piece's turn and for the memory; false when the work
     // is to be left to the run.
     bool Reserve(std::size_t piece, std::uint64_t bytes);
@@ -105,6 +113,7 @@ class SkinsAhead {
     std::array<std::uint64_t, PARTS> base_pixels_{};
     std::array<std::uint64_t, PARTS> base_file_bytes_{};
     std::array<bool, PARTS> base_kept_as_stored_{};
+    std::array<ImageSize, PARTS> base_sizes_{};
     std::array<std::optional<BaseLoading>, PARTS> bases_;
     std::array<std::array<std::optional<SkinMaking>, LEVELS>, PARTS> skins_;
 

@@ -26,6 +26,8 @@ INSTALLED_FILES = {
     "share/doc/skintools/README.md",
     "share/doc/skintools/copyright",
     "share/doc/skintools/changelog.gz",
+    "share/bash-completion/completions/woundmap",
+    "share/bash-completion/completions/twinfold",
 }
 
 

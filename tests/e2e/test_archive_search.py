@@ -92,6 +92,16 @@ class ArchiveSearchTest(SkinTestCase):
                 self.assertEqual(status, 1, "no output was made")
                 os.remove(where)
 
+    def test_archives_here_differing_only_in_case_are_named_not_passed_over(self):
+        self.put_archive("installed", templates("installed"))
+        for name in ("WoundMap.pak", "woundmap.PAK"):
+            self.write(name, templates(name))
+        status, lines = self.run_program()
+        self.assertEqual(lines, ["s_LoadFileChunk: 'WoundMap.pak' and 'woundmap.PAK' differ only "
+                                 "in letter case: none of them is used"] * 6)
+        self.assertEqual(status, 1, "no output was made")
+        self.assertEqual(set(os.listdir(self.dir)) & set(OUTPUTS), set())
+
     def test_no_archive_anywhere_names_the_place_that_goes_with_the_installation(self):
         installed = self.folders["installed"]
         beside = self.folders["beside"]

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "imaging/tga_decode.h"
 #include "imaging/tga_encode.h"
 #include "imaging/tga_fixture.h"
 #include "support/scratch_dir.h"
@@ -223,6 +225,61 @@ TEST(SaveTGA, RemovesTheFileAWriteFailedOn) {
     ScratchDir dir;
     EXPECT_EXIT(SaveOverSizeLimitAndExit(dir / "big.tga"), testing::ExitedWithCode(0),
                 "\\[1\\|File too large\\|0\\]");
+}
+
+}  // namespace
+}  // namespace imaging_test
+
+namespace imaging_test {
+namespace {
+
+// An overlay given as its file is decoded a row at a time into the blend:
+// the file is the one the decoded overlay gives, whatever the overlay's
+// layout, and a damaged overlay is refused with the decoder's fault.
+TEST(EncodeBlendedTGA, AnOverlayFileGivesTheFileOfItsDecodedImage) {
+    constexpr std::uint16_t kWidth = 5, kHeight = 3;
+    Pixels base_pixels, overlay_pixels;
+    for (std::uint32_t i = 0; i < kWidth * kHeight; ++i) {
+        base_pixels.push_back(0xFF000000u | (i * 0x0A1B2Cu));
+        const std::uint32_t alpha = std::array<std::uint32_t, 3>{0, 255, 100}[i % 3];
+        overlay_pixels.push_back(alpha << 24 | (i * 0x3F2E1Du & 0xFFFFFF));
+    }
+    // Runs of the same pixel across row ends, so that packets cross rows.
+    Tga run_length{.image_type = 10, .width = kWidth, .height = kHeight, .descriptor = 8};
+    Pixels runs(kWidth * kHeight, 0x80102030u);
+    runs[7] = 0xFF405060u;
+    tga_bytes::AppendRunLength(run_length.body, std::span<const std::uint32_t>(runs),
+                               [](Bytes& out, std::uint32_t v) {
+                                   for (int k = 0; k < 4; ++k)
+                                       out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+                               });
+    Bytes right_to_left = tga_bytes::TrueColor(kWidth, kHeight, overlay_pixels, 32);
+    right_to_left[17] |= 0x10;
+    const std::vector<std::pair<const char*, Bytes>> overlays = {
+        {"bottom first", tga_bytes::TrueColor(kWidth, kHeight, overlay_pixels, 32)},
+        {"top first", tga_bytes::TrueColor(kWidth, kHeight, overlay_pixels, 32, true)},
+        {"right to left", right_to_left},
+        {"24-bit", tga_bytes::TrueColor(kWidth, kHeight, overlay_pixels, 24)},
+        {"run-length across rows", run_length.File()},
+    };
+    const ImageBuffer base = ImageOf(kWidth, kHeight, base_pixels);
+    for (const auto& [what, file] : overlays) {
+        SCOPED_TRACE(what);
+        ImageBuffer overlay;
+        ASSERT_EQ(imaging::DecodeTGA(file, overlay).Fault, imaging::TgaFault::NONE);
+        imaging::FileBytes expected, streamed;
+        ASSERT_TRUE(imaging::EncodeBlendedTGA(base, &overlay, expected));
+        imaging::TgaFault fault = imaging::TgaFault::TOO_SHORT;
+        ASSERT_TRUE(imaging::EncodeBlendedTGA(base, file, streamed, fault));
+        EXPECT_EQ(fault, imaging::TgaFault::NONE);
+        EXPECT_TRUE(std::ranges::equal(streamed.Bytes(), expected.Bytes()));
+    }
+    Bytes truncated = overlays[0].second;
+    truncated.pop_back();
+    imaging::FileBytes file;
+    imaging::TgaFault fault = imaging::TgaFault::NONE;
+    ASSERT_TRUE(imaging::EncodeBlendedTGA(base, truncated, file, fault));
+    EXPECT_EQ(fault, imaging::TgaFault::TRUNCATED);
 }
 
 }  // namespace
