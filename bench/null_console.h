@@ -13,7 +13,7 @@ namespace bench {
 class NullConsole final : public common::Console {
   public:
     void SetTextColor(int) override {}
-    std::uint32_t Width() override { return 0; }
+    common::ConsoleSize Size() override { return {}; }
     void Write(std::string_view) override {}
     void LineEnd() override {}
     void MoveToColumn(int) override {}

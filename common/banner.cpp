@@ -22,7 +22,7 @@ void PrintIndented(int indent, std::string_view text) {
 }  // namespace
 
 void u_PrintBanner(std::string_view title) {
-    const int width = static_cast<int>(u_ConsoleWidth() & 0xFFFF);
+    const int width = u_ConsoleSize().Columns;
     const int half = width / 2;
     // The first rule fills its line exactly, so the terminal itself moves on.
     u_Print(u_RepeatChar(width, RULE_CHAR), false);

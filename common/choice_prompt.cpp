@@ -1,11 +1,13 @@
 #include "common/choice_prompt.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/ascii_text.h"
 #include "common/console.h"
 #include "common/files.h"
 #include "common/platform/file_system.h"
+#include "common/terminal_text.h"
 
 namespace common {
 namespace {
@@ -67,9 +69,22 @@ std::string_view AnswerText(const std::string& normalised, int answer) {
 // its place. In a log (output that is no terminal: a pipe, a file) a wipe
 // would only hide what was asked, so the question stays, followed by its
 // answer and a line end.
-void CloseAnsweredPrompt(int row, int column, std::string_view question,
+// Where the prompt that ends at the cursor began, found from its end: a
+// prompt that wrapped on the bottom row has scrolled its first row up.
+struct PromptStart {
+    int Row;
+    int Column;
+};
+PromptStart StartOfPromptBeforeCursor(int prompt_columns) {
+    const int columns = static_cast<int>(u_ConsoleWidth() & 0xFFFF);
+    const int end = (u_CursorRow() - 1) * columns + u_CursorColumn() - 1 + (u_WrapPending() ? 1 : 0);
+    const int start = std::max(end - prompt_columns, 0);
+    return {start / columns + 1, start % columns + 1};
+}
+
+void CloseAnsweredPrompt(PromptStart start, const std::string& prompt,
                          const std::string& normalised, int answer) {
-    if (u_ConsoleWidth() == 0) {
+    if (u_ConsoleSize() == ConsoleSize{}) {
         std::string answered;
         if (answer != 0) {
             answered += ' ';
@@ -78,9 +93,12 @@ void CloseAnsweredPrompt(int row, int column, std::string_view question,
         u_PrintLine(answered);
         return;
     }
-    u_MoveCursor(row, column);
-    u_Print(u_Blanks(static_cast<int>(question.size() + normalised.size() + 4)), false);
-    u_MoveCursor(row, column);
+    // Blanks over exactly the cells the prompt took, counted as the terminal
+    // counts them: one more would wrap a prompt that ends in the last
+    // column, and on the bottom row scroll the screen.
+    u_MoveCursor(start.Row, start.Column);
+    u_Print(u_Blanks(u_TextColumns(prompt)), false);
+    u_MoveCursor(start.Row, start.Column);
 }
 
 std::string Quoted(const std::string& file_name) {
@@ -109,12 +127,14 @@ int u_AskChoice(std::string_view question, std::string_view choices, int answer_
     prompt += ']';
     u_MoveCursor(row, column);
     u_Print(prompt, false);
+    const PromptStart start = u_ConsoleWidth() == 0 ? PromptStart{row, column}
+                                                    : StartOfPromptBeforeCursor(u_TextColumns(prompt));
 
     int answer = AwaitAnswer(keys);
     if (answer == 0 && answer_at_end >= 1 && answer_at_end <= static_cast<int>(keys.size()))
         answer = answer_at_end;
 
-    CloseAnsweredPrompt(row, column, question, normalised, answer);
+    CloseAnsweredPrompt(start, prompt, normalised, answer);
     return answer;
 }
 

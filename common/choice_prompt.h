@@ -35,7 +35,8 @@ ReplaceVerdict u_AskReplace(const std::string& file_name, int* flags, int mask);
 // answers No; the end of input counts as No. A read-only file is never touched: one line
 // says so and the result is false, whatever the flags. A file is read-only
 // when it has no write permission bit at all (honoured for every user,
-// including root) or the caller may not write it.
+// including root) or the caller may not write it. No tool calls it (woundmap
+// asks with u_AskReplace); it stays as the framework's own routine.
 bool u_ConfirmReplace(const std::string& file_name, int* flags, int mask);
 
 }  // namespace common

@@ -23,8 +23,8 @@ void u_SetTextColor(int index) {
     u_GetConsole().SetTextColor(index);
 }
 
-std::uint32_t u_ConsoleWidth() {
-    return u_GetConsole().Width();
+ConsoleSize u_ConsoleSize() {
+    return u_GetConsole().Size();
 }
 
 void u_Print(std::string_view text, bool line_end) {
@@ -40,7 +40,7 @@ void u_PrintEmptyLine() {
 
 void u_TabTo(int column) {
     Console& console = u_GetConsole();
-    const int width = static_cast<int>(console.Width() & 0xFFFF);
+    const int width = console.Size().Columns;
     if (width > 0 && column > width)
         column %= width;
     if (column < 1)
@@ -55,6 +55,9 @@ int u_CursorColumn() {
 }
 int u_CursorRow() {
     return u_GetConsole().CursorRow();
+}
+bool u_WrapPending() {
+    return u_GetConsole().WrapPending();
 }
 void u_MoveCursor(int row, int column) {
     u_GetConsole().MoveCursor(row, column);

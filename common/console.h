@@ -1,8 +1,10 @@
 #pragma once
 // The console is one of the two places the tools touch the outside world.
-// Everything the tools show goes through the current Console; the terminal
-// backend talks to a real POSIX terminal, the screen backend (tests) emulates
-// one so that cells, cursor and colours can be checked.
+// Everything the tools show goes through the current Console; the system's
+// backend (platform::SystemConsole: a POSIX terminal, or the Windows console
+// and its API) talks to the real one, or to the pipe or file in its place;
+// the screen backend (tests) emulates one so that cells, cursor and colours
+// can be checked.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +16,13 @@ namespace common {
 // by the key's scan code (PC keyboard scan codes).
 inline constexpr char KEY_EXTENDED = static_cast<char>(255);
 
+// The size of a console's window in character cells.
+struct ConsoleSize {
+    int Columns = 0;
+    int Rows = 0;
+    bool operator==(const ConsoleSize&) const = default;
+};
+
 // Rows and columns are 1-based; column 1 is the left edge.
 class Console {
   public:
@@ -21,9 +30,8 @@ class Console {
 
     // Later text uses foreground colour index 0-15 on a black background.
     virtual void SetTextColor(int index) = 0;
-    // Columns in the low 16 bits, rows in the high 16 bits; 0 when output is
-    // not a terminal.
-    virtual std::uint32_t Width() = 0;
+    // The window's size; both 0 when output is not a terminal.
+    virtual ConsoleSize Size() = 0;
     // Writes text at the cursor; the text never holds a line end.
     virtual void Write(std::string_view text) = 0;
     // Ends the line: the cursor goes to column 1 of the next row.
@@ -33,6 +41,10 @@ class Console {
     virtual void MoveToColumn(int column) = 0;
     virtual int CursorColumn() = 0;
     virtual int CursorRow() = 0;
+    // True while the cursor waits in the last column for the next character
+    // to wrap it (the deferred wrap of an xterm); a console that wraps at
+    // once, as Windows' does, has moved it to the next row instead.
+    virtual bool WrapPending() { return false; }
     // 0 keeps that coordinate; a position outside the window is ignored.
     virtual void MoveCursor(int row, int column) = 0;
     // Next key without waiting: one character, KEY_EXTENDED + scan code, or
@@ -67,7 +79,7 @@ class ScopedConsole {
 
 // The console operations the rest of the system calls.
 void u_SetTextColor(int index);
-std::uint32_t u_ConsoleWidth();
+ConsoleSize u_ConsoleSize();
 void u_Print(std::string_view text, bool line_end);
 inline void u_PrintLine(std::string_view text) {
     u_Print(text, true);
@@ -78,6 +90,7 @@ void u_PrintEmptyLine();
 void u_TabTo(int column);
 int u_CursorColumn();
 int u_CursorRow();
+bool u_WrapPending();
 void u_MoveCursor(int row, int column);
 std::string u_ReadKey();
 bool u_WaitKey();

@@ -26,6 +26,8 @@ using OptionTarget = std::variant<std::monostate, OptionHandler, int*>;
 // Bits of OptionEntry::state.
 inline constexpr std::uint8_t OPTION_USED = 1;
 inline constexpr std::uint8_t OPTION_IS_FLAG = 2;
+// No option of either tool is registered as repeatable; the parser honours
+// the bit for tools built on the framework.
 inline constexpr std::uint8_t OPTION_REPEATABLE = 4;
 
 struct OptionEntry {

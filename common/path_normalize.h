@@ -14,7 +14,8 @@ inline constexpr int PATH_MAKE_ABSOLUTE = 2;
 // segments, ".." folded into the segment before it where there is one,
 // blanks around segment names removed, a leading separator dropped, and a
 // trailing "/" unless PATH_NO_TRAILING_SLASH. An empty or all-blank path
-// becomes empty whatever the flags.
+// becomes empty whatever the flags. No tool calls it; it stays as the
+// framework's own routine.
 void u_NormalizePath(std::string& path, int flags);
 
 }  // namespace common

@@ -20,10 +20,10 @@ void ScreenConsole::SetTextColor(int index) {
     colored_ += '}';
 }
 
-std::uint32_t ScreenConsole::Width() {
+ConsoleSize ScreenConsole::Size() {
     if (width_ <= 0)
-        return 0;
-    return static_cast<std::uint32_t>(height_) << 16 | static_cast<std::uint32_t>(width_);
+        return {};
+    return {width_, height_};
 }
 
 std::vector<ScreenConsole::Cell>& ScreenConsole::RowCells(int row) {

@@ -26,12 +26,13 @@ class ScreenConsole final : public Console {
 
     // --- Console ---
     void SetTextColor(int index) override;
-    std::uint32_t Width() override;
+    ConsoleSize Size() override;
     void Write(std::string_view text) override;
     void LineEnd() override;
     void MoveToColumn(int column) override;
     int CursorColumn() override;
     int CursorRow() override;
+    bool WrapPending() override { return cursor_.WrapPending(); }
     void MoveCursor(int row, int column) override;
     std::string ReadKey() override;
     bool WaitKey() override;

@@ -10,13 +10,14 @@
 namespace common {
 
 struct StringPool {
-    std::vector<char> Block;            // every string and its NUL; empty while the pool is
+    std::vector<char> Block;            // every string and its NUL; empty while the pool is empty
     std::vector<std::int32_t> Offsets;  // start of each string, in order of addition
     std::int32_t Used = 0;              // bytes in the block; where the next string goes
     std::int32_t Count = 0;             // number of strings
 };
 
-// Flags of u_PoolAdd.
+// Flags of u_PoolAdd. The tools use POOL_ALWAYS_APPEND alone; the other two
+// are the routine's own lookup, which no tool asks for.
 inline constexpr int POOL_EXACT = 1;          // look for an equal string with case kept
 inline constexpr int POOL_RETURN_INDEX = 2;   // return the index, not the byte offset
 inline constexpr int POOL_ALWAYS_APPEND = 4;  // store even when an equal string is there

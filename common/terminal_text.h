@@ -13,6 +13,14 @@ namespace common {
 // character of its own, as terminals show it as one replacement glyph.
 std::size_t u_Utf8SequenceLength(unsigned char lead);
 
+// The columns a terminal gives the UTF-8 character that starts `text`: two
+// for the wide and full-width characters of East Asian scripts, one for
+// every other (a control character is shown as one '?').
+int u_CharacterColumns(std::string_view text);
+
+// The columns the text takes on a terminal: its characters' columns added.
+int u_TextColumns(std::string_view text);
+
 // The text with every control character shown as '?': the C0 controls
 // 0x00-0x1F, DEL 0x7F, and the C1 controls U+0080-U+009F in their UTF-8 form
 // (C2 80 to C2 9F), which some terminals also obey. File and member names

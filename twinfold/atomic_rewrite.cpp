@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "common/file_size_signal.h"
 #include "common/platform/file.h"
+#include "common/platform/file_size_signal.h"
 
 namespace twinfold {
 namespace {
@@ -43,7 +43,7 @@ class TempFile {
 platform::SystemError WriteAndSync(TempFile& temp, const platform::File& original,
                                    const std::function<void(GatherWriter&)>& write) {
     {
-        const common::FileSizeSignalIgnored guard;
+        const platform::FileSizeSignalIgnored guard;
         GatherWriter writer(temp.File());
         write(writer);
         if (!writer.Flush())

@@ -1,5 +1,5 @@
-#include "common/broken_pipe.h"
 #include "common/option_table.h"
+#include "common/platform/broken_pipe.h"
 #include "common/platform/standard_streams.h"
 #include "common/platform/stop_signals.h"
 #include "common/process_args.h"
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     platform::RemoveTemporariesOnStop();
     // A reader gone from the report ("twinfold ... | head -1") loses the
     // lines, never the fold, and the status still says how the fold went.
-    common::u_IgnoreBrokenPipe();
+    platform::IgnoreBrokenPipe();
     common::u_SetProcessArgs(argc, argv);
     // Outlives the option table, whose handler is bound to it.
     twinfold::FoldJob job;

@@ -9,10 +9,10 @@
 
 #include "common/choice_prompt.h"
 #include "common/exit_status.h"
-#include "common/file_size_signal.h"
+#include "common/platform/file_size_signal.h"
 #include "common/platform/file_system.h"
+#include "common/platform/worker_signals.h"
 #include "common/replace_flags.h"
-#include "common/worker_signals.h"
 #include "imaging/pending_file.h"
 #include "woundmap/load_image.h"
 #include "woundmap/make_skin.h"
@@ -88,7 +88,7 @@ void StartMakingAhead(const SkinJob& job, const ArchiveOpening& archive,
     if (!s_WorthMakingAhead(job))
         return;
     // The workers leave every signal to this thread, which runs the console.
-    const common::SignalsKeptFromNewThreads signals_stay_here;
+    const platform::SignalsKeptFromNewThreads signals_stay_here;
     try {
         ahead.emplace(job, archive);
     } catch (const std::system_error&) {
@@ -137,7 +137,7 @@ void SayOnce(const SkinProblem& problem, bool& archive_missing_said) {
 }  // namespace
 
 int s_GenerateSkins(const SkinJob& job) {
-    const common::FileSizeSignalIgnored file_size_limit_is_an_error;
+    const platform::FileSizeSignalIgnored file_size_limit_is_an_error;
     SkinRun run{job, job.ReplaceFlags, std::nullopt};
     // Found and opened once; a problem with it is said for each template,
     // but that it is missing only once.

@@ -1,5 +1,5 @@
-#include "common/broken_pipe.h"
 #include "common/option_table.h"
+#include "common/platform/broken_pipe.h"
 #include "common/platform/standard_streams.h"
 #include "common/platform/stop_signals.h"
 #include "common/process_args.h"
@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     platform::OpenMissingStandardStreams();
     platform::RemoveTemporariesOnStop();
-    common::u_IgnoreBrokenPipe();
+    platform::IgnoreBrokenPipe();
     common::u_SetProcessArgs(argc, argv);
     // Outlives the option table, whose handlers are bound to it.
     woundmap::SkinJob job;

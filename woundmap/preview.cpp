@@ -8,7 +8,7 @@
 
 #include "common/choice_prompt.h"
 #include "common/exit_status.h"
-#include "common/file_size_signal.h"
+#include "common/platform/file_size_signal.h"
 #include "common/replace_flags.h"
 #include "imaging/image_buffer.h"
 #include "imaging/png_encode.h"
@@ -78,7 +78,7 @@ bool DrawSheet(const std::string& suffix, const CellSizes& sizes, const SheetLay
 }  // namespace
 
 int s_WritePreview(const SkinJob& job) {
-    const common::FileSizeSignalIgnored file_size_limit_is_an_error;
+    const platform::FileSizeSignalIgnored file_size_limit_is_an_error;
     const std::string& suffix = *job.SkinSuffix;
     const CellSizes sizes = MeasureCells(suffix);
     const std::optional<SheetLayout> layout = PlanSheet(sizes);

@@ -41,9 +41,6 @@ class File {
     // An ordinary file opened for reading. Opening never waits, even when
     // the name has meanwhile become a FIFO.
     static SystemError OpenForRead(const std::string& path, std::optional<File>& file);
-    // Creates the file, or empties it, for writing. Opening never waits for
-    // a reader of a FIFO; the writes then block as usual.
-    static SystemError CreateOrTruncate(const std::string& path, std::optional<File>& file);
     // A new file beside `target` whose name begins with "." + the target's
     // name + `tag` and that no other process has; created only by us, for
     // reading and writing, readable by its owner only, and hidden (on

@@ -19,9 +19,6 @@ struct FileStatus {
 };
 
 FileStatus StatusOf(const std::string& path);
-// True when the name itself is a link (symbolic link, junction or other
-// reparse point), whatever it leads to, even nothing.
-bool IsLink(const std::string& path);
 // Removes the name (a file or a link, never a folder); false when it stays.
 bool RemoveFile(const std::string& path);
 // Puts `from` in the place of `to` in one step, replacing what was there,

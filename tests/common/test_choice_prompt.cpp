@@ -116,8 +116,8 @@ TEST(AskChoice, ShowsPromptWaitsAndWipesIt) {
     const std::string prompt = "Save? [Yes/No]";
     EXPECT_EQ(seen, std::vector<std::string>(4, prompt));
     EXPECT_EQ(seen_columns, std::vector<int>(4, static_cast<int>(prompt.size()) + 1));
-    // Wiped with len("Save") + len("Yes/No/") + 4 blanks, cursor back home.
-    EXPECT_EQ(screen.RawLine(1), std::string(4 + 7 + 4, ' '));
+    // Wiped with exactly as many blanks as the prompt took, cursor back home.
+    EXPECT_EQ(screen.RawLine(1), std::string(prompt.size(), ' '));
     EXPECT_EQ(screen.CursorColumn(), 1);
     EXPECT_EQ(screen.CursorRow(), 1);
     EXPECT_EQ(screen.Transcript().find('\n'), std::string::npos);  // no line end
@@ -136,10 +136,10 @@ TEST(AskChoice, MidLinePromptKeepsTheTextBeforeIt) {
 
     EXPECT_EQ(shown, "Step 2: Copy? [Yes/No]");
     EXPECT_EQ(screen.ColorAt(2, 9), 15);  // printed in the caller's colour
-    EXPECT_EQ(screen.RawLine(2), "Step 2: " + std::string(4 + 7 + 4, ' '));
+    EXPECT_EQ(screen.RawLine(2), "Step 2: " + std::string(14, ' '));
     EXPECT_EQ(screen.CursorColumn(), 9);
     EXPECT_EQ(screen.CursorRow(), 2);
-    EXPECT_EQ(screen.ColoredTranscript(), "\n{15}Step 2: Copy? [Yes/No]" + std::string(15, ' '));
+    EXPECT_EQ(screen.ColoredTranscript(), "\n{15}Step 2: Copy? [Yes/No]" + std::string(14, ' '));
 }
 
 TEST(AskChoice, WrappedPromptIsWipedOnBothRows) {
@@ -149,10 +149,11 @@ TEST(AskChoice, WrappedPromptIsWipedOnBothRows) {
 
     EXPECT_EQ(u_AskChoice("Go", "Yes/No"), 2);
 
-    // "Go? [Yes/No]" took 12 columns; 2 + 7 + 4 = 13 blanks cover it.
+    // "Go? [Yes/No]" took 12 columns; 12 blanks cover it, and no more: the
+    // cursor stays on the second row.
     EXPECT_EQ(screen.Line(1), "");
     EXPECT_EQ(screen.Line(2), "");
-    EXPECT_EQ(screen.RawLine(2), "   ");
+    EXPECT_EQ(screen.RawLine(2), "  ");
     EXPECT_EQ(screen.CursorRow(), 1);
     EXPECT_EQ(screen.CursorColumn(), 1);
 }
@@ -164,7 +165,7 @@ TEST(AskChoice, EndedInputMeansNoAnswerAndTheWipe) {
 
     EXPECT_EQ(u_AskChoice("Save", ""), 0);
 
-    EXPECT_EQ(screen.Transcript(), "Save? [Yes/No]" + std::string(4 + 7 + 4, ' '));
+    EXPECT_EQ(screen.Transcript(), "Save? [Yes/No]" + std::string(14, ' '));
     EXPECT_EQ(screen.Line(1), "");
     EXPECT_EQ(screen.CursorColumn(), 1);
 }
@@ -187,9 +188,9 @@ class ConfirmReplace : public testing::Test {
     }
 
     static std::string PromptFor(const std::string& path) {
-        const std::string question = "\"" + path + "\" already exists, replace";
-        return question + "? [Yes/No/Always]" +
-               std::string(question.size() + std::string("Yes/No/Always/").size() + 4, ' ');
+        // The question, then as many blanks as it took.
+        const std::string prompt = "\"" + path + "\" already exists, replace? [Yes/No/Always]";
+        return prompt + std::string(prompt.size(), ' ');
     }
 
     test_support::ScratchDir dir_;

@@ -28,11 +28,14 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
 // Writes `text` as the file `path` through the layer; its failure, if any.
 SystemError WriteThroughLayer(const std::string& path, const std::string& text) {
     std::optional<File> file;
-    if (const SystemError error = File::CreateOrTruncate(path, file))
+    std::string temporary;
+    if (const SystemError error = File::CreateTemporaryBeside(path, ".test-", file, temporary))
         return error;
     if (const SystemError error = file->Write(Bytes(text)))
         return error;
-    return file->Close();
+    if (const SystemError error = file->Close())
+        return error;
+    return ReplaceFile(temporary, path);
 }
 
 TEST(PlatformFilesTest, TemporaryFilesAreNewEachTimeAndReplaceTheirTargetWhole) {
@@ -69,8 +72,6 @@ TEST(PlatformFilesTest, StatusTellsFilesFoldersAndMissingNamesApart) {
     EXPECT_FALSE(StatusOf("file").WriteProtected);
     EXPECT_EQ(StatusOf("folder").Kind, FileKind::FOLDER);
     EXPECT_EQ(StatusOf("missing").Kind, FileKind::MISSING);
-    EXPECT_FALSE(IsLink("file"));
-    EXPECT_FALSE(IsLink("missing"));
 }
 
 TEST(PlatformFilesTest, IdentityFollowsTheFileNotTheName) {

@@ -151,7 +151,7 @@ TEST(TerminalOutput, WidthIsTheWindowSize) {
     Pty pty(30, 100);
     ASSERT_TRUE(pty.ok());
     TerminalConsole console(pty.slave(), pty.slave());
-    EXPECT_EQ(console.Width(), 30u << 16 | 100u);
+    EXPECT_EQ(console.Size(), (common::ConsoleSize{100, 30}));
 }
 
 TEST(TerminalOutput, CursorWrapsOnlyBeforeTheNextCharacter) {
@@ -251,7 +251,7 @@ TEST(PipeOutput, PlainBytesAndNoCursorControl) {
     Fd no_input(open("/dev/null", O_RDONLY));
     {
         TerminalConsole console(no_input.get(), write_end.get());
-        EXPECT_EQ(console.Width(), 0u);
+        EXPECT_EQ(console.Size(), common::ConsoleSize{});
         console.SetTextColor(15);
         console.Write("name:\x1b[1m");  // passed through raw
         console.MoveToColumn(14);       // blanks up to the column

@@ -44,5 +44,25 @@ TEST(Utf8SequenceLength, ByLeadByte) {
     EXPECT_EQ(u_Utf8SequenceLength(0xFF), 1u);
 }
 
+TEST(TextColumns, CountCharactersAndEastAsianWideOnesTwice) {
+    struct Case {
+        const char* text;
+        int columns;
+    } cases[] = {
+        {"", 0},
+        {"head_red", 8},
+        {"r\xc3\xb8" "d", 3},                   // "r\u00f8d": three letters in four bytes
+        {"\xd0\xb3\xd1\x80\xd1\x8f", 3},          // Cyrillic
+        {"\xe6\xbc\xa2\xe5\xad\x97", 4},          // two CJK ideographs
+        {"\xef\xbc\xa1", 2},                     // a full-width Latin A
+        {"\xe2\x94\x80", 1},                     // the box-drawing rule
+        {"\xf0\x9f\x98\x80!", 3},                // an emoji, then "!"
+        {"\x1b", 1},                             // a control, shown as "?"
+        {"end\xe6", 4},                          // a lone lead byte at the end
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(u_TextColumns(c.text), c.columns) << c.text;
+}
+
 }  // namespace
 }  // namespace common

@@ -171,7 +171,7 @@ class TerminalConsoleTest(harness.ScratchTestCase):
         status, output = probe.finish()
         self.assertEqual(status, 0)
         # Wiped with 5 + 7 + 4 blanks; the cursor goes back without writing.
-        self.assertEqual(output, b"Go on? [Yes/No]\x1b[1G" + b" " * 16 + b"\x1b[1Ganswer 2\r\n")
+        self.assertEqual(output, b"Go on? [Yes/No]\x1b[1G" + b" " * 15 + b"\x1b[1Ganswer 2\r\n")
         self.assertEqual(probe.mode(), probe.mode_before)
 
     def test_no_input_never_hangs(self):

@@ -2,103 +2,24 @@
 pseudo-terminal, keys are typed into it, and the screen is rebuilt from the
 bytes it sent to check what the user sees."""
 
-import fcntl
 import os
 import re
 import select
-import struct
-import subprocess
 import sys
 import termios
 import time
 
 import harness
+from pty_session import PtySession, Screen, columns_of, render
 from skin_files import SIZES, archive, base_file
 
 COLUMNS, ROWS = 80, 24
-CONTROL = re.compile(r"\x1b\[([0-9;?]*)([A-Za-z])|([\r\n\b])|(.)", re.S)
 
 
-def render(output):
-    """The screen an xterm would show for the bytes: printable text, line
-    ends, carriage returns, colours (ignored) and cursor moves. Returns the
-    rows with trailing blanks removed and the cursor (row, column), 0-based."""
-    rows = [[]]
-    row = column = 0
-    for match in CONTROL.finditer(output.decode("utf-8")):
-        params, command, control, char = match.groups()
-        count = int(params) if params and params.isdigit() else 1
-        if command == "G":
-            column = count - 1
-        elif command == "A":
-            row = max(0, row - count)
-        elif command == "B":
-            row += count
-        elif command == "C":
-            column += count
-        elif command == "D":
-            column = max(0, column - count)
-        elif command == "K":
-            del rows[row][column:]
-        elif control == "\r":
-            column = 0
-        elif control == "\n":
-            row += 1
-        elif control == "\b":
-            column = max(0, column - 1)
-        elif char is not None:
-            if column >= COLUMNS:  # the wrap waits for the next character
-                row, column = row + 1, 0
-            while len(rows) <= row:
-                rows.append([])
-            line = rows[row]
-            line.extend(" " * (column + 1 - len(line)))
-            line[column] = char
-            column += 1
-        while len(rows) <= row:
-            rows.append([])
-    return ["".join(r).rstrip(" ") for r in rows], (row, column)
-
-
-class PtyWoundmap:
+def PtyWoundmap(cwd, *args, launcher=(), pass_fds=(), rows=ROWS, columns=COLUMNS):
     """woundmap on the slave side of a fresh pseudo-terminal."""
-
-    def __init__(self, cwd, *args, launcher=(), pass_fds=()):
-        self.master, self.slave = os.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
-        self.output = b""
-        self.proc = subprocess.Popen([*launcher, harness.program("woundmap"), *args], cwd=cwd,
-                                     stdin=self.slave, stdout=self.slave, stderr=self.slave,
-                                     start_new_session=True, pass_fds=pass_fds)
-
-    def read_until(self, marker, timeout=20):
-        deadline = time.monotonic() + timeout
-        while marker not in self.output:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise AssertionError(f"{marker!r} not seen; output so far {self.output!r}")
-            if select.select([self.master], [], [], left)[0]:
-                self.output += os.read(self.master, 4096)
-
-    def settle(self, quiet=0.3):
-        """Reads until nothing more arrives for a moment: the program waits."""
-        while select.select([self.master], [], [], quiet)[0]:
-            self.output += os.read(self.master, 4096)
-
-    def type(self, keys):
-        os.write(self.master, keys)
-
-    def finish(self, timeout=30):
-        status = self.proc.wait(timeout=timeout)
-        self.settle(quiet=0.1)
-        return status
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait(timeout=10)
-        os.close(self.master)
-        os.close(self.slave)
+    return PtySession([*launcher, harness.program("woundmap"), *args], cwd, rows=rows,
+                      columns=columns, pass_fds=pass_fds)
 
 
 # A shell's job control in a few lines: takes the terminal as its own, runs
@@ -227,6 +148,58 @@ class WoundmapPromptTest(SkinFolderTestCase):
                          [f"Wrote '{p}redp{level}.tga'" for p in SIZES for level in (1, 2)])
         for name in ("head_redp1.tga", "body_redp1.tga", "legs_redp2.tga"):
             self.assertNotEqual(self.read(name), self.old, name)
+
+
+class WoundmapWipeTest(harness.ScratchTestCase):
+    """The answered question wiped by the columns it took, on a window so
+    low that every question stands on its bottom row."""
+
+    def test_the_wipe_covers_the_questions_columns_and_never_wraps(self):
+        cases = [
+            # suffix, window width (0: as wide as the questions, -1: one less)
+            ("red", 0),
+            ("\u0433\u0440\u044f\u0437\u044c", 60),  # Cyrillic: two bytes a letter
+            ("\u6f22\u5b57", 0),  # CJK: three bytes and two columns a character
+            ("\u6f22\u5b57", -1),  # the same, and the question wraps
+        ]
+        for number, (suffix, width) in enumerate(cases):
+            with self.subTest(suffix=suffix, width=width):
+                folder = self.path(str(number))
+                os.mkdir(folder)
+                for prefix in SIZES:
+                    with open(os.path.join(folder, f"{prefix}{suffix}.tga"), "wb") as f:
+                        f.write(base_file(prefix))
+                with open(os.path.join(folder, "woundmap.pak"), "wb") as f:
+                    f.write(archive())
+                asked = [f"head_{suffix}p1.tga", f"body_{suffix}p1.tga"]
+                for name in asked:
+                    with open(os.path.join(folder, name), "wb") as f:
+                        f.write(b"old")
+                question = sum(map(columns_of, prompt(asked[0])))
+                columns = width if width > 0 else question + width
+                tool = PtyWoundmap(folder, "-Suffix", suffix, "-Model", "thug", rows=6,
+                                   columns=columns)
+                self.addCleanup(tool.close)
+                for name in asked:
+                    tool.read_until(prompt(name).encode())
+                    tool.settle()
+                    tool.type(b"n")
+                self.assertEqual(tool.finish(), 0)
+                # The banner's closing rule, then each line where the
+                # question stood: nothing of a question left, no line between.
+                screen = Screen(columns, rows=6).feed(tool.output)
+                self.assertEqual(screen.text(), [
+                    "\u2500" * columns,
+                    f"Wrote 'head_{suffix}p2.tga'",
+                    f"Wrote 'body_{suffix}p2.tga'",
+                    f"Wrote 'legs_{suffix}p1.tga'",
+                    f"Wrote 'legs_{suffix}p2.tga'",
+                    ""])
+                self.assertEqual(screen.cursor(), (5, 0))
+                # Blanks over the question's columns exactly: one more would
+                # wrap, and on the bottom row scroll the screen.
+                wipes = re.findall(rb"\[Yes/No/Always\](?:\x1b\[[0-9]*[A-G])*( +)", tool.output)
+                self.assertEqual([len(blanks) for blanks in wipes], [question] * 2)
 
 
 class WoundmapStopTest(SkinFolderTestCase):

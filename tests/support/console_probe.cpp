@@ -42,12 +42,12 @@ void ShowColors() {
     common::u_PrintEmptyLine();
 }
 
-void ShowWidth() {
-    const std::uint32_t width = common::u_ConsoleWidth();
+void ShowSize() {
+    const common::ConsoleSize size = common::u_ConsoleSize();
     std::string line = "columns ";
-    line += std::to_string(width & 0xFFFF);
+    line += std::to_string(size.Columns);
     line += " rows ";
-    line += std::to_string(width >> 16);
+    line += std::to_string(size.Rows);
     common::u_PrintLine(line);
 }
 
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     } else if (mode == "write" && argc > 2) {
         common::u_PrintLine(argv[2]);
     } else if (mode == "width") {
-        ShowWidth();
+        ShowSize();
     } else if (mode == "keys" && argc > 2) {
         ShowKeys(std::atoi(argv[2]), argc > 3 && std::string_view(argv[3]) == "pause");
     } else if (mode == "ask" && argc > 3) {

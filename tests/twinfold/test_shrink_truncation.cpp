@@ -40,7 +40,7 @@ class TruncatingConsole final : public common::Console {
     const std::string& Printed() const { return printed_; }
 
     void SetTextColor(int) override {}
-    std::uint32_t Width() override { return 0; }
+    common::ConsoleSize Size() override { return {}; }
     void MoveToColumn(int) override {}
     int CursorColumn() override { return static_cast<int>(line_.size()) + 1; }
     int CursorRow() override { return 1; }

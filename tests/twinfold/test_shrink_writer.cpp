@@ -15,10 +15,16 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// A new, empty file for the writer's output; `path` is its name.
+platform::SystemError CreateOutput(std::optional<platform::File>& file, std::string& path) {
+    return platform::File::CreateTemporaryBeside("out.bin", ".test-", file, path);
+}
+
 TEST(ShrinkWriterTest, WritesEveryPieceInOrderAcrossManyCalls) {
     const test_support::ScratchDir scratch;
     std::optional<platform::File> file;
-    ASSERT_FALSE(platform::File::CreateOrTruncate("out.bin", file));
+    std::string path;
+    ASSERT_FALSE(CreateOutput(file, path));
 
     // More pieces than one writev call takes, and empty pieces that must
     // leave no trace.
@@ -39,7 +45,7 @@ TEST(ShrinkWriterTest, WritesEveryPieceInOrderAcrossManyCalls) {
     EXPECT_TRUE(writer.Flush());
     EXPECT_FALSE(writer.Error());
     EXPECT_FALSE(file->Close());
-    EXPECT_EQ(test_support::ReadFile("out.bin"), expected);
+    EXPECT_EQ(test_support::ReadFile(path), expected);
 }
 
 TEST(ShrinkWriterTest, KeepsTheFirstFailure) {
@@ -76,7 +82,8 @@ TEST(ShrinkWriterTest, PiecesOfTheImageAreCopiedFromTheSourceFile) {
     ASSERT_FALSE(platform::File::OpenForRead("source.bin", source));
     const std::string image(source_bytes.size(), '#');
     std::optional<platform::File> file;
-    ASSERT_FALSE(platform::File::CreateOrTruncate("out.bin", file));
+    std::string path;
+    ASSERT_FALSE(CreateOutput(file, path));
 
     GatherWriter writer(*file);
     writer.CopyFrom(*source, Bytes(image));
@@ -94,7 +101,7 @@ TEST(ShrinkWriterTest, PiecesOfTheImageAreCopiedFromTheSourceFile) {
     const std::string expected = head + source_bytes.substr(10, 100005) + middle +
                                  source_bytes.substr(299990, 10) + middle +
                                  source_bytes.substr(0, 1);
-    EXPECT_EQ(test_support::ReadFile("out.bin"), expected);
+    EXPECT_EQ(test_support::ReadFile(path), expected);
 }
 
 // A source that has shrunk since its image was made cannot give the bytes:
@@ -106,7 +113,8 @@ TEST(ShrinkWriterTest, ASourceThatEndsEarlyFailsTheWrite) {
     ASSERT_FALSE(platform::File::OpenForRead("source.bin", source));
     const std::string image(20, '#');
     std::optional<platform::File> file;
-    ASSERT_FALSE(platform::File::CreateOrTruncate("out.bin", file));
+    std::string path;
+    ASSERT_FALSE(CreateOutput(file, path));
 
     GatherWriter writer(*file);
     writer.CopyFrom(*source, Bytes(image));

@@ -110,6 +110,42 @@ class AgainstNativeTest(unittest.TestCase):
                 self.assertEqual(self.run_native(program, "-Suffix", "x", "-Modle", "y")[0], 255)
                 self.assertEqual(self.run_windows(program, "-Suffix", "x", "-Modle", "y")[0], 255)
 
+    def answer_when_asked(self, command, cwd, keys):
+        """Runs the command with its input a pipe on which each key is sent
+        only once the question is out; returns the status and the output."""
+        process = subprocess.Popen(command, cwd=cwd, stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        output = b""
+        while keys:
+            byte = process.stdout.read(1)
+            if not byte:
+                break
+            output += byte
+            if output.endswith(b"[Yes/No/Always]"):
+                process.stdin.write(keys.pop(0))
+                process.stdin.flush()
+        process.stdin.close()
+        output += process.stdout.read()
+        process.stdout.close()
+        return process.wait(timeout=120), output
+
+    def test_keys_that_come_later_down_a_pipe_answer_as_natively(self):
+        for name in SKIN_FILES:
+            with open(os.path.join(ARGS.native, "data", name), "rb") as f:
+                self.put(name, f.read())
+        with open(native("woundmap.pak"), "rb") as f:
+            self.put("woundmap.pak", f.read())
+        self.put("head_samplep1.tga", b"old bytes")
+        self.put("body_samplep2.tga", b"old bytes")
+        args = ["-Suffix", "sample", "-Model", "thug"]
+        native_run = self.answer_when_asked([native("woundmap"), *args], self.native_dir,
+                                            [b"y", b"n"])
+        self.assertIn(b"[Yes/No/Always] Yes\n", native_run[1])
+        windows_run = self.answer_when_asked([ARGS.wine, windows("woundmap"), *args],
+                                             self.windows_dir, [b"y", b"n"])
+        self.assert_same_runs(native_run, windows_run)
+        self.assertEqual(folder_bytes(self.windows_dir), folder_bytes(self.native_dir))
+
     def test_build_ships_the_native_data(self):
         for name in ["woundmap.pak"]:
             with open(native(name), "rb") as a, open(os.path.join(ARGS.bin, name), "rb") as b:

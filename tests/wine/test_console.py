@@ -9,11 +9,15 @@ import pty
 import select
 import shutil
 import signal
+import sys
 import tempfile
 import time
 import unittest
 
 import wine_run
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from pty_session import PtySession, Screen, columns_of  # noqa: E402
 
 ARGS = None
 RULE = "\u2500".encode()
@@ -82,6 +86,47 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual(status, 0, shown)
         self.assertIn(b"Wrote 'head_samplep1.tga'", shown)
         self.assertTrue(self.old_output().startswith(b"\0\0\x02"))
+
+    def test_the_wipe_covers_the_questions_columns_and_never_wraps(self):
+        cases = [
+            # suffix, console width (0: as wide as the questions, -1: one less)
+            ("sample", 0),
+            ("\u0433\u0440\u044f\u0437\u044c", 60),  # Cyrillic: two bytes a letter
+            ("\u00e9t\u00e9", 0),  # accents
+            # Full-width characters are left out: wine's console gives them
+            # one cell where Windows' gives them two (see the README).
+        ]
+        for number, (suffix, width) in enumerate(cases):
+            with self.subTest(suffix=suffix, width=width):
+                folder = os.path.join(self.dir, str(number))
+                os.mkdir(folder)
+                for part in ("head", "body", "legs"):
+                    shutil.copy(os.path.join(ARGS.native, "data", f"{part}_sample.tga"),
+                                os.path.join(folder, f"{part}_{suffix}.tga"))
+                shutil.copy(os.path.join(ARGS.native, "bin", "woundmap.pak"), folder)
+                asked = [f"head_{suffix}p1.tga", f"body_{suffix}p1.tga"]
+                for name in asked:
+                    with open(os.path.join(folder, name), "wb") as f:
+                        f.write(b"old")
+                question = f'"{asked[0]}" already exists, replace? [Yes/No/Always]'
+                columns = width or sum(map(columns_of, question))
+                tool = PtySession([ARGS.wine, os.path.join(ARGS.bin, "woundmap.exe"), "-Suffix",
+                                   suffix, "-Model", "thug"], folder, rows=6, columns=columns,
+                                  env=dict(os.environ, TERM="xterm"))
+                self.addCleanup(tool.close)
+                for name in asked:
+                    tool.read_until(f'"{name}" already exists'.encode(), timeout=120)
+                    tool.read_until(b"[Yes/No/Always]")
+                    tool.settle(0.5)
+                    tool.type(b"n")
+                self.assertEqual(tool.finish(timeout=120), 0)
+                screen = Screen(columns, rows=6).feed(tool.output)
+                self.assertEqual(screen.text()[-5:], [
+                    f"Wrote 'head_{suffix}p2.tga'",
+                    f"Wrote 'body_{suffix}p2.tga'",
+                    f"Wrote 'legs_{suffix}p1.tga'",
+                    f"Wrote 'legs_{suffix}p2.tga'",
+                    ""], tool.output)
 
     def test_syntax_screen_is_drawn_in_the_console_colours(self):
         # The screen waits for a key once it is drawn.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/exit_status.h"
-#include "common/file_size_signal.h"
+#include "common/platform/file_size_signal.h"
 #include "common/replace_flags.h"
 #include "woundmap/generate_fixture.h"
 #include "woundmap/options.h"
@@ -322,7 +322,7 @@ TEST(FileSizeSignalTest, IgnoredWhileTheGuardLivesThenPutBack) {
     const auto before = current();
     ASSERT_NE(before, SIG_IGN);
     {
-        const common::FileSizeSignalIgnored guard;
+        const platform::FileSizeSignalIgnored guard;
         EXPECT_EQ(current(), SIG_IGN);
     }
     EXPECT_EQ(current(), before);

@@ -1,11 +1,11 @@
-#include "common/broken_pipe.h"
+#include "common/platform/broken_pipe.h"
 
 #include <csignal>
 
-namespace common {
+namespace platform {
 
-void u_IgnoreBrokenPipe() {
+void IgnoreBrokenPipe() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-}  // namespace common
+}  // namespace platform

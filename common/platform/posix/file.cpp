@@ -87,20 +87,6 @@ SystemError File::OpenForRead(const std::string& path, std::optional<File>& file
     return {};
 }
 
-SystemError File::CreateOrTruncate(const std::string& path, std::optional<File>& file) {
-    // O_NONBLOCK keeps a FIFO of that name with nobody reading it from
-    // hanging the run (the open fails with ENXIO instead).
-    common::UniqueFd fd(
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666));
-    if (!fd)
-        return ErrnoOrIo();
-    const int flags = ::fcntl(fd.Get(), F_GETFL);
-    if (flags == -1 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) == -1)
-        return ErrnoOrIo();
-    file.emplace(File(std::make_unique<Handle>(Handle{std::move(fd)})));
-    return {};
-}
-
 SystemError File::CreateTemporaryBeside(const std::string& target, const std::string& tag,
                                         std::optional<File>& file, std::string& path) {
     const std::size_t slash = target.find_last_of('/');

@@ -1,8 +1,8 @@
-#include "common/file_size_signal.h"
+#include "common/platform/file_size_signal.h"
 
 #include <csignal>
 
-namespace common {
+namespace platform {
 
 struct FileSizeSignalIgnored::Saved {
     struct sigaction previous {};
@@ -21,4 +21,4 @@ FileSizeSignalIgnored::~FileSizeSignalIgnored() {
         sigaction(SIGXFSZ, &saved_->previous, nullptr);
 }
 
-}  // namespace common
+}  // namespace platform

@@ -37,11 +37,6 @@ FileStatus StatusOf(const std::string& path) {
     return status;
 }
 
-bool IsLink(const std::string& path) {
-    struct stat info {};
-    return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
 bool RemoveFile(const std::string& path) {
     const bool removed = ::unlink(path.c_str()) == 0;
     UnlistTemporary(AT_FDCWD, path);

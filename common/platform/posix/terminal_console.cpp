@@ -62,20 +62,20 @@ void TerminalConsole::SetTextColor(int index) {
     }
 }
 
-std::uint32_t TerminalConsole::Width() {
+ConsoleSize TerminalConsole::Size() {
     if (!output_is_terminal_)
-        return 0;
+        return {};
     winsize size{};
     if (ioctl(output_fd_, TIOCGWINSZ, &size) != 0)
-        return 0;
-    return static_cast<std::uint32_t>(size.ws_row) << 16 | size.ws_col;
+        return {};
+    return {size.ws_col, size.ws_row};
 }
 
 int TerminalConsole::Columns() {
-    return static_cast<int>(Width() & 0xFFFF);
+    return Size().Columns;
 }
 int TerminalConsole::Rows() {
-    return static_cast<int>(Width() >> 16);
+    return Size().Rows;
 }
 
 void TerminalConsole::Write(std::string_view text) {
@@ -100,8 +100,8 @@ void TerminalConsole::AdvanceCursor(std::string_view shown) {
         std::size_t length = u_Utf8SequenceLength(static_cast<unsigned char>(shown[i]));
         if (i + length > shown.size())
             length = 1;
+        cursor_.PutCharacter(columns, u_CharacterColumns(shown.substr(i, length)));
         i += length;
-        cursor_.PutCharacter(columns);
     }
     lowest_row_ = std::max(lowest_row_, cursor_.Row());
 }

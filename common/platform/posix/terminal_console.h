@@ -12,7 +12,8 @@
 // left out.
 //
 // The cursor is tracked in software (TextCursor), one column per UTF-8
-// character, with the deferred wrap of an xterm. Row numbers count from 1
+// character (two for an East Asian wide one), with the deferred wrap of an
+// xterm. Row numbers count from 1
 // at the row the program started on; moves are sent as relative row moves,
 // so they stay right however far the screen has scrolled.
 //
@@ -42,12 +43,13 @@ class TerminalConsole final : public Console {
     TerminalConsole& operator=(const TerminalConsole&) = delete;
 
     void SetTextColor(int index) override;
-    std::uint32_t Width() override;
+    ConsoleSize Size() override;
     void Write(std::string_view text) override;
     void LineEnd() override;
     void MoveToColumn(int column) override;
     int CursorColumn() override;
     int CursorRow() override;
+    bool WrapPending() override { return cursor_.WrapPending(); }
     void MoveCursor(int row, int column) override;
     std::string ReadKey() override;
     bool WaitKey() override;
@@ -77,7 +79,7 @@ class TerminalConsole final : public Console {
     bool output_is_terminal_;
     bool input_is_terminal_;
     bool colors_sent_ = false;
-    std::string pending_;  // output gathered until the next flush
+    std::string pending_;        // output gathered until the next flush
     bool gather_lines_ = false;  // see GatherLines
 
     TextCursor cursor_;

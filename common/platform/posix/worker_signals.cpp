@@ -1,10 +1,10 @@
-#include "common/worker_signals.h"
+#include "common/platform/worker_signals.h"
 
 #include <pthread.h>
 
 #include <csignal>
 
-namespace common {
+namespace platform {
 
 struct SignalsKeptFromNewThreads::Saved {
     sigset_t previous{};
@@ -22,4 +22,4 @@ SignalsKeptFromNewThreads::~SignalsKeptFromNewThreads() {
         pthread_sigmask(SIG_SETMASK, &saved_->previous, nullptr);
 }
 
-}  // namespace common
+}  // namespace platform

@@ -1,10 +1,10 @@
-#include "common/broken_pipe.h"
+#include "common/platform/broken_pipe.h"
 
-namespace common {
+namespace platform {
 
-void u_IgnoreBrokenPipe() {
+void IgnoreBrokenPipe() {
     // Windows has no such signal: a write to a closed pipe fails, and only
     // the write.
 }
 
-}  // namespace common
+}  // namespace platform

@@ -63,15 +63,6 @@ SystemError File::OpenForRead(const std::string& path, std::optional<File>& file
     return {};
 }
 
-SystemError File::CreateOrTruncate(const std::string& path, std::optional<File>& file) {
-    const HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                      nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return LastError();
-    file.emplace(File(std::make_unique<Handle>(handle)));
-    return {};
-}
-
 SystemError File::CreateTemporaryBeside(const std::string& target, const std::string& tag,
                                         std::optional<File>& file, std::string& path) {
     const std::string folder_name = FolderOf(target);

@@ -1,6 +1,6 @@
-#include "common/file_size_signal.h"
+#include "common/platform/file_size_signal.h"
 
-namespace common {
+namespace platform {
 
 // Windows has no file-size signal: a write past a limit simply fails.
 struct FileSizeSignalIgnored::Saved {};
@@ -8,4 +8,4 @@ struct FileSizeSignalIgnored::Saved {};
 FileSizeSignalIgnored::FileSizeSignalIgnored() = default;
 FileSizeSignalIgnored::~FileSizeSignalIgnored() = default;
 
-}  // namespace common
+}  // namespace platform

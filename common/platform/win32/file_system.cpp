@@ -70,11 +70,17 @@ FileStatus StatusOf(const std::string& path) {
     return status;
 }
 
+namespace {
+
+// True when the name itself is a link (symbolic link, junction or other
+// reparse point), whatever it leads to, even nothing.
 bool IsLink(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
+
+}  // namespace
 
 bool RemoveFile(const std::string& path) {
     return DeleteFileW(SystemPath(path).c_str()) != 0;

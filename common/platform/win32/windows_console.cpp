@@ -76,12 +76,11 @@ void WindowsConsole::SetTextColor(int index) {
     SetConsoleTextAttribute(output_, static_cast<WORD>(index));
 }
 
-std::uint32_t WindowsConsole::Width() {
+ConsoleSize WindowsConsole::Size() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!ScreenInfo(info))
-        return 0;
-    const auto rows = static_cast<std::uint32_t>(info.srWindow.Bottom - info.srWindow.Top + 1);
-    return rows << 16 | static_cast<std::uint16_t>(info.dwSize.X);
+        return {};
+    return {info.dwSize.X, info.srWindow.Bottom - info.srWindow.Top + 1};
 }
 
 void WindowsConsole::Write(std::string_view text) {
@@ -116,7 +115,7 @@ void WindowsConsole::MoveToColumn(int column) {
             Write(std::string(static_cast<std::size_t>(column - cursor_.Column()), ' '));
         return;
     }
-    MoveCursor(0, std::min(column, static_cast<int>(Width() & 0xFFFF)));
+    MoveCursor(0, std::min(column, Size().Columns));
 }
 
 int WindowsConsole::CursorColumn() {
@@ -126,9 +125,11 @@ int WindowsConsole::CursorColumn() {
 }
 
 int WindowsConsole::CursorRow() {
+    // A row of the screen buffer, not of the window: a text that scrolls the
+    // window keeps its row, so a question can be found again to be wiped.
     Flush();
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    return ScreenInfo(info) ? info.dwCursorPosition.Y - info.srWindow.Top + 1 : cursor_.Row();
+    return ScreenInfo(info) ? info.dwCursorPosition.Y + 1 : cursor_.Row();
 }
 
 void WindowsConsole::MoveCursor(int row, int column) {
@@ -143,13 +144,14 @@ void WindowsConsole::MoveCursor(int row, int column) {
         }
         return;
     }
-    const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-    const int new_row = row == 0 ? info.dwCursorPosition.Y - info.srWindow.Top + 1 : row;
+    // Rows of the screen buffer; one scrolled out of the window is left.
+    const int new_row = row == 0 ? info.dwCursorPosition.Y + 1 : row;
     const int new_column = column == 0 ? info.dwCursorPosition.X + 1 : column;
-    if (new_row < 1 || new_row > rows || new_column < 1 || new_column > info.dwSize.X)
+    if (new_row <= info.srWindow.Top || new_row > info.srWindow.Bottom + 1 || new_column < 1 ||
+        new_column > info.dwSize.X)
         return;
     SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(new_column - 1),
-                                            static_cast<SHORT>(info.srWindow.Top + new_row - 1)});
+                                            static_cast<SHORT>(new_row - 1)});
 }
 
 void WindowsConsole::Flush() {
@@ -257,7 +259,11 @@ void WindowsConsole::ReadBytes(bool wait) {
     if (!wait && GetFileType(input_) == FILE_TYPE_PIPE) {
         DWORD available = 0;
         if (!PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr)) {
-            input_closed_ = true;  // the writer has gone
+            // Only a broken pipe is the end of input; a pipe that cannot be
+            // peeked (some pipes of other systems) is read when a key is
+            // awaited, which blocks until one comes.
+            if (GetLastError() == ERROR_BROKEN_PIPE)
+                input_closed_ = true;
             return;
         }
         if (available == 0)

@@ -5,8 +5,9 @@
 // On a console, text goes out as UTF-16 through WriteConsoleW, so the rule
 // character shows as the box-drawing line whatever the code page; colours
 // are text attributes (the palette indices are the console's own); the
-// width is the screen buffer's and the cursor is the console's. Control
-// characters inside written text are shown as '?'. Anything else gets the
+// width is the screen buffer's and the cursor is the console's, its rows
+// counted in the screen buffer, which do not move when the window scrolls.
+// Control characters inside written text are shown as '?'. Anything else gets the
 // UTF-8 bytes as written, lines ending in CR LF, with the cursor tracked in
 // software as the POSIX backend does for a pipe: a move to a later column
 // writes blanks, a move back to column 1 of the current row writes "\r".
@@ -36,7 +37,7 @@ class WindowsConsole final : public Console {
     WindowsConsole& operator=(const WindowsConsole&) = delete;
 
     void SetTextColor(int index) override;
-    std::uint32_t Width() override;
+    ConsoleSize Size() override;
     void Write(std::string_view text) override;
     void LineEnd() override;
     void MoveToColumn(int column) override;
@@ -60,7 +61,7 @@ class WindowsConsole final : public Console {
     HANDLE output_;
     bool output_is_console_;
     bool input_is_console_;
-    std::string pending_;  // output gathered until the next flush
+    std::string pending_;        // output gathered until the next flush
     bool gather_lines_ = false;  // see GatherLines
 
     // Where output is not a console; lines never wrap there.

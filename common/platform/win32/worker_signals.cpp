@@ -1,6 +1,6 @@
-#include "common/worker_signals.h"
+#include "common/platform/worker_signals.h"
 
-namespace common {
+namespace platform {
 
 // Windows delivers console events on a thread of their own, never on a
 // worker's: there is nothing to keep away.
@@ -9,4 +9,4 @@ struct SignalsKeptFromNewThreads::Saved {};
 SignalsKeptFromNewThreads::SignalsKeptFromNewThreads() = default;
 SignalsKeptFromNewThreads::~SignalsKeptFromNewThreads() = default;
 
-}  // namespace common
+}  // namespace platform

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace common {
+namespace platform {
 
 // Ignores SIGXFSZ for the guard's lifetime, then puts back what was there.
 class FileSizeSignalIgnored {
@@ -21,4 +21,4 @@ class FileSizeSignalIgnored {
     std::unique_ptr<Saved> saved_;
 };
 
-}  // namespace common
+}  // namespace platform

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace common {
+namespace platform {
 
 // While the guard lives, the calling thread has every signal blocked, so
 // that the threads it starts are born with them blocked and keep them so;
@@ -23,4 +23,4 @@ class SignalsKeptFromNewThreads {
     std::unique_ptr<Saved> saved_;
 };
 
-}  // namespace common
+}  // namespace platform

@@ -3,10 +3,10 @@
 // end the run: the console drops what it cannot write, and the files are
 // still made.
 
-namespace common {
+namespace platform {
 
 // Turns SIGPIPE off for the rest of the process, so that a write to a closed
-// pipe fails with EPIPE instead of killing the program.
-void u_IgnoreBrokenPipe();
+// pipe fails, as a broken pipe, instead of killing the program.
+void IgnoreBrokenPipe();
 
-}  // namespace common
+}  // namespace platform
