@@ -76,7 +76,7 @@ struct PromptStart {
     int Column;
 };
 PromptStart StartOfPromptBeforeCursor(int prompt_columns) {
-    const int columns = static_cast<int>(u_ConsoleWidth() & 0xFFFF);
+    const int columns = u_ConsoleSize().Columns;
     const int end = (u_CursorRow() - 1) * columns + u_CursorColumn() - 1 + (u_WrapPending() ? 1 : 0);
     const int start = std::max(end - prompt_columns, 0);
     return {start / columns + 1, start % columns + 1};
@@ -127,8 +127,9 @@ int u_AskChoice(std::string_view question, std::string_view choices, int answer_
     prompt += ']';
     u_MoveCursor(row, column);
     u_Print(prompt, false);
-    const PromptStart start = u_ConsoleWidth() == 0 ? PromptStart{row, column}
-                                                    : StartOfPromptBeforeCursor(u_TextColumns(prompt));
+    const PromptStart start = u_ConsoleSize() == ConsoleSize{}
+                                  ? PromptStart{row, column}
+                                  : StartOfPromptBeforeCursor(u_TextColumns(prompt));
 
     int answer = AwaitAnswer(keys);
     if (answer == 0 && answer_at_end >= 1 && answer_at_end <= static_cast<int>(keys.size()))

@@ -7,8 +7,11 @@ stays ignored. A later fold of an archive removes what a killed fold of
 that archive left, and nothing else."""
 
 import os
+import select
 import signal
 import subprocess
+import sys
+import time
 
 import fault_injection
 import harness
@@ -16,6 +19,7 @@ from skin_files import SIZES, archive, base_file
 from test_twinfold import fold_reference
 from test_woundmap_threads import OUTPUTS as LARGE_OUTPUTS, large_skin
 from big_archive import BigArchive
+from test_woundmap_pty import JOB_SHELL, LARGE, PtyWoundmap, key_mode, prompt
 
 SMALL_OUTPUTS = [f"{prefix}redp{level}.tga" for prefix in SIZES for level in (1, 2)]
 SIGNALS = {"INT": signal.SIGINT, "TERM": signal.SIGTERM, "HUP": signal.SIGHUP}
@@ -96,6 +100,53 @@ class WoundmapStopTest(StopSignalTestCase):
                               preexec_fn=lambda: signal.signal(signal.SIGHUP, signal.SIG_IGN))
         self.assertEqual(done.returncode, 0, done.stdout)
         self.assertEqual(sorted(os.listdir(self.dir)), sorted(set(files) | set(SMALL_OUTPUTS)))
+
+    def test_ctrl_c_at_a_question_gives_the_terminal_back_and_leaves_nothing(self):
+        # With the large skin the outputs are made, and may be written to
+        # their temporary files, ahead while the question waits.
+        names = [f"models/actors/thug/{prefix}p{level}.tga" for prefix in SIZES for level in (1, 2)]
+        skins = {"small": small_skin(),
+                 "large": {**{f"{prefix}red.tga": base_file(prefix, LARGE) for prefix in SIZES},
+                           "woundmap.pak": archive(sizes={name: LARGE for name in names})}}
+        for size, files in skins.items():
+            with self.subTest(skin=size):
+                self.put(files)
+                self.write("head_redp1.tga", OLD)
+                status, shown, ended_in_key_mode = self.ctrl_c_at_first_question()
+                self.assertEqual(status, "exit %d" % -signal.SIGINT)
+                self.assertFalse(ended_in_key_mode, "the terminal is left in its own mode")
+                if b"\x1b[" in shown:
+                    self.assertTrue(shown.endswith(b"\x1b[0m"), "and in its own colours")
+                self.assertEqual(self.read("head_redp1.tga"), OLD)
+                self.assertEqual(sorted(os.listdir(self.dir)), sorted(set(files) | {"head_redp1.tga"}))
+                os.remove(self.path("head_redp1.tga"))
+
+    def ctrl_c_at_first_question(self):
+        """Runs woundmap as a foreground job of a terminal and types Ctrl-C
+        at its first question; (the job's end, the output, whether the
+        terminal was left in single-key mode)."""
+        report_r, report_w = os.pipe()
+        command_r, command_w = os.pipe()
+        for fd in (report_r, report_w, command_r, command_w):
+            self.addCleanup(os.close, fd)
+        tool = PtyWoundmap(self.dir, "-Suffix", "red", "-Model", "thug",
+                           launcher=(sys.executable, "-c", JOB_SHELL, str(report_w),
+                                     str(command_r)),
+                           pass_fds=(report_w, command_r))
+        self.addCleanup(tool.close)
+        tool.read_until(prompt("head_redp1.tga").encode())
+        tool.settle()
+        self.assertTrue(key_mode(tool.slave), "the question waits in single-key mode")
+        tool.type(b"\x03")  # Ctrl-C
+        report = b""
+        deadline = time.monotonic() + 20
+        while not report.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            self.assertGreater(left, 0, f"no report from the job shell; so far {report!r}")
+            if select.select([report_r], [], [], left)[0]:
+                report += os.read(report_r, 1)
+        tool.settle(quiet=0.1)
+        return report.decode().strip(), tool.output, key_mode(tool.slave)
 
 
 class TwinfoldStopTest(StopSignalTestCase):
