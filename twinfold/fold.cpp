@@ -38,24 +38,47 @@ class OwnerSearch {
     std::vector<Index> Run() {
         std::vector<SizeAndDigest> order = Digested(SharingASize());
         std::sort(order.begin(), order.end());
+        // Each run of equal sizes and digests is first taken to be one
+        // content, owned by its first member; the members are then checked
+        // against their owners in directory order, the same order as their
+        // bytes, while the owners' bytes stay at hand. A run in which a check
+        // fails (digests that collide) is folded again by its bytes.
+        ForEachRun(order, [this](std::span<const SizeAndDigest> run) {
+            for (const SizeAndDigest& member : run)
+                owners_[member.Position] = run.front().Position;
+        });
+        std::vector<bool> collided(owners_.size());
+        for (Index i = 0; i < owners_.size(); ++i)
+            if (owners_[i] != i && !collided[owners_[i]] && !Equal(owners_[i], i))
+                collided[owners_[i]] = true;
         std::vector<Index> run;
-        for (std::size_t begin = 0, end = 0; begin < order.size(); begin = end) {
-            end = begin + 1;
-            while (end < order.size() && order[end].Size == order[begin].Size &&
-                   order[end].Digest == order[begin].Digest)
-                ++end;
-            if (end - begin < 2)
-                continue;
+        ForEachRun(order, [&](std::span<const SizeAndDigest> members) {
+            if (!collided[members.front().Position])
+                return;
             run.clear();
-            for (std::size_t k = begin; k < end; ++k)
-                run.push_back(order[k].Position);
-            FoldSameHash(run);
-        }
+            for (const SizeAndDigest& member : members)
+                run.push_back(member.Position);
+            FoldByBytes(run);
+        });
         return std::move(owners_);
     }
 
   private:
     bool Equal(Index a, Index b) const { return p_CompareMemberBytes(Member(a), Member(b)) == 0; }
+
+    // Calls `fold` with every run of two or more members of one size and
+    // one digest in `order`, each run in directory order.
+    template <typename Fold>
+    static void ForEachRun(const std::vector<SizeAndDigest>& order, Fold fold) {
+        for (std::size_t begin = 0, end = 0; begin < order.size(); begin = end) {
+            end = begin + 1;
+            while (end < order.size() && order[end].Size == order[begin].Size &&
+                   order[end].Digest == order[begin].Digest)
+                ++end;
+            if (end - begin >= 2)
+                fold(std::span(order).subspan(begin, end - begin));
+        }
+    }
 
     // The members whose size another member has too: only they can repeat
     // one. In directory order.
@@ -93,16 +116,10 @@ class OwnerSearch {
         return digested;
     }
 
-    // `run` is in directory order. Usually its members are all equal and one
-    // pass settles them; digests that collide on different bytes are sorted
-    // by their bytes, stably, so each group of equal ones keeps its first.
-    void FoldSameHash(std::vector<Index>& run) {
-        const Index first = run.front();
-        if (std::all_of(run.begin() + 1, run.end(), [&](Index i) { return Equal(first, i); })) {
-            for (Index i : run)
-                owners_[i] = first;
-            return;
-        }
+    // `run`, in directory order, holds members of one size and one digest
+    // that are not all equal: they are sorted by their bytes, stably, so
+    // each group of equal ones keeps its first as the owner.
+    void FoldByBytes(std::vector<Index>& run) {
         std::stable_sort(run.begin(), run.end(), [this](Index a, Index b) {
             return p_CompareMemberBytes(Member(a), Member(b)) < 0;
         });
