@@ -43,12 +43,19 @@ int MatchAnswer(const std::string& key, const std::vector<char>& keys) {
     return 0;
 }
 
-// Blocks until an answer key comes; 0 when input ends first.
-int AwaitAnswer(const std::vector<char>& keys) {
+// Blocks until an answer key comes; 0 when input ends first. `show_again`
+// puts the prompt back after a stop and "fg", as the shell wrote over it.
+template <typename ShowAgain>
+int AwaitAnswer(const std::vector<char>& keys, ShowAgain show_again) {
     for (;;) {
         const std::string key = u_ReadKey();
         if (key.empty()) {
-            if (!u_WaitKey() && u_InputEnded())
+            const bool waiting = u_WaitKey();
+            if (u_TakeResumed()) {
+                show_again();
+                continue;
+            }
+            if (!waiting && u_InputEnded())
                 return 0;
             continue;
         }
@@ -127,11 +134,14 @@ int u_AskChoice(std::string_view question, std::string_view choices, int answer_
     prompt += ']';
     u_MoveCursor(row, column);
     u_Print(prompt, false);
-    const PromptStart start = u_ConsoleSize() == ConsoleSize{}
-                                  ? PromptStart{row, column}
-                                  : StartOfPromptBeforeCursor(u_TextColumns(prompt));
+    PromptStart start = u_ConsoleSize() == ConsoleSize{}
+                            ? PromptStart{row, column}
+                            : StartOfPromptBeforeCursor(u_TextColumns(prompt));
 
-    int answer = AwaitAnswer(keys);
+    int answer = AwaitAnswer(keys, [&] {
+        u_Print(prompt, false);
+        start = StartOfPromptBeforeCursor(u_TextColumns(prompt));
+    });
     if (answer == 0 && answer_at_end >= 1 && answer_at_end <= static_cast<int>(keys.size()))
         answer = answer_at_end;
 

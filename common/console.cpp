@@ -56,6 +56,9 @@ int u_CursorColumn() {
 int u_CursorRow() {
     return u_GetConsole().CursorRow();
 }
+bool u_TakeResumed() {
+    return u_GetConsole().TakeResumed();
+}
 bool u_WrapPending() {
     return u_GetConsole().WrapPending();
 }

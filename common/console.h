@@ -55,6 +55,11 @@ class Console {
     virtual bool WaitKey() = 0;
     // True once input has ended and every queued key has been read.
     virtual bool InputEnded() = 0;
+    // True once after the process was stopped (Ctrl-Z) and continued since
+    // the last call, and WaitKey returns then: the shell has written on the
+    // screen meanwhile, and the cursor now stands at the start of a fresh
+    // line, where a question is to be shown again.
+    virtual bool TakeResumed() { return false; }
     // Pushes buffered output to the device.
     virtual void Flush() {}
     // While on, an output that is not a terminal (a pipe, a file) gets its
@@ -95,6 +100,7 @@ void u_MoveCursor(int row, int column);
 std::string u_ReadKey();
 bool u_WaitKey();
 bool u_InputEnded();
+bool u_TakeResumed();
 
 // Lines printed while it lives go out in large writes when output is not a
 // terminal (see Console::GatherLines); what is gathered is sent when it ends,

@@ -79,7 +79,9 @@ void u_PrintSyntaxText() {
 
 void u_PrintSyntax() {
     u_PrintSyntaxText();
-    u_WaitKey();
+    // A stop and "fg" interrupt the wait; it goes on.
+    while (!u_WaitKey() && !u_InputEnded())
+        u_TakeResumed();
 }
 
 }  // namespace common

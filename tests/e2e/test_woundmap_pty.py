@@ -25,7 +25,8 @@ def PtyWoundmap(cwd, *args, launcher=(), pass_fds=(), rows=ROWS, columns=COLUMNS
 # A shell's job control in a few lines: takes the terminal as its own, runs
 # the program as a foreground job in a process group of its own, says on the
 # report pipe when the job stops, continues it in the foreground when asked
-# on the command pipe, and reports the exit status.
+# on the command pipe, and reports the exit status. On the terminal it writes
+# what bash does: the job's stop, and its name when "fg" continues it.
 JOB_SHELL = r"""
 import fcntl, os, signal, sys, termios
 report, command, program = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
@@ -45,8 +46,10 @@ while True:
     _, status = os.waitpid(pid, os.WUNTRACED)
     if os.WIFSTOPPED(status):
         os.tcsetpgrp(0, os.getpgrp())
+        os.write(0, b"\n[1]+  Stopped                 woundmap\n")
         os.write(report, b"stopped\n")
         os.read(command, 1)
+        os.write(0, b"woundmap\n")
         os.tcsetpgrp(0, pid)
         os.killpg(pid, signal.SIGCONT)
     else:
@@ -249,13 +252,22 @@ class WoundmapStopTest(SkinFolderTestCase):
         self.assertFalse(key_mode(tool.slave), "the stopped job left the terminal as it was")
         tool.settle(quiet=0.1)
         if colored:
-            self.assertTrue(tool.output.endswith(b"\x1b[0m"), "and in its own colours")
+            self.assertIn(b"\x1b[0m\r\n[1]+  Stopped", tool.output, "and in its own colours")
 
         os.write(command_w, b"c")  # fg
         deadline = time.monotonic() + 20
         while not key_mode(tool.slave):
             self.assertLess(time.monotonic(), deadline, "key mode not taken back after fg")
             time.sleep(0.05)
+        if status == 0:
+            # The question is asked again below what the shell wrote, the
+            # cursor after it.
+            tool.read_until(b"woundmap\r\n")
+            tool.settle()
+            rows, cursor = render(tool.output)
+            self.assertEqual(rows[-3:], ["[1]+  Stopped                 woundmap", "woundmap",
+                                         waiting.decode()])
+            self.assertEqual(cursor, (len(rows) - 1, len(waiting.decode())))
         tool.type(key)  # one key, no Enter
         self.assertEqual(self.read_report(report_r), f"exit {status}")
         tool.settle(quiet=0.1)

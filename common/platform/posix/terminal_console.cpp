@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "common/key_decoder.h"
 #include "common/platform/posix/terminal_mode.h"
@@ -223,13 +224,25 @@ bool TerminalConsole::WaitKey() {
     if (input_closed_)
         return false;
     RawInputMode mode(input_fd_);
-    while (keys_.empty() && !input_closed_) {
+    while (keys_.empty() && !input_closed_ && !resumed_) {
         // Block in the kernel; with half a sequence in hand, only until the
         // rest is overdue.
         ReadInput(raw_input_.empty() ? -1 : EscapeDelayLeftMs());
         DecodeInput();
     }
     return !keys_.empty();
+}
+
+bool TerminalConsole::TakeResumed() {
+    const bool resumed = std::exchange(resumed_, false) || u_TakeContinued();
+    if (!resumed || !output_is_terminal_)
+        return false;
+    // Whatever the shell wrote lies between the old rows and the cursor, so
+    // the cursor takes a row below all of them, at a line of its own.
+    pending_ += "\r\x1b[K";
+    lowest_row_ += 1;
+    cursor_.MoveTo(lowest_row_, 1);
+    return true;
 }
 
 bool TerminalConsole::InputEnded() {
@@ -242,10 +255,19 @@ void TerminalConsole::ReadInput(int timeout_ms) {
         input_closed_ = true;
         return;
     }
+    if (u_TakeContinued()) {
+        resumed_ = true;
+        return;
+    }
     pollfd request{input_fd_, POLLIN, 0};
     int ready;
     do {
         ready = poll(&request, 1, timeout_ms);
+        // A stop and "fg" interrupt the wait: the question is shown again.
+        if (ready < 0 && errno == EINTR && u_TakeContinued()) {
+            resumed_ = true;
+            return;
+        }
     } while (ready < 0 && errno == EINTR);
     if (ready == 0)
         return;

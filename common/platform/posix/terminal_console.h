@@ -54,6 +54,7 @@ class TerminalConsole final : public Console {
     std::string ReadKey() override;
     bool WaitKey() override;
     bool InputEnded() override;
+    bool TakeResumed() override;
     void Flush() override;
     void GatherLines(bool gather) override;
 
@@ -88,6 +89,7 @@ class TerminalConsole final : public Console {
     std::deque<std::string> keys_;
     std::string raw_input_;  // bytes not yet decoded into keys
     bool input_closed_ = false;
+    bool resumed_ = false;  // continued after a stop; not yet taken
     std::optional<Clock::time_point> partial_since_;  // raw_input_ starts a sequence
 };
 

@@ -18,6 +18,8 @@ termios g_saved_mode{};
 termios g_key_mode{};
 volatile std::sig_atomic_t g_mode_fd = -1;
 volatile std::sig_atomic_t g_color_fd = -1;
+// Set when the process runs again after a stop; taken by u_TakeContinued.
+volatile std::sig_atomic_t g_continued = 0;
 
 extern "C" void RestoreTerminalOnSignal(int signal_number) {
     u_RestoreTerminalNow();
@@ -37,6 +39,7 @@ void TakeKeyModeBack() {
 extern "C" void TakeKeyModeBackOnContinue(int) {
     const int saved_errno = errno;
     TakeKeyModeBack();
+    g_continued = 1;
     errno = saved_errno;
 }
 
@@ -66,6 +69,7 @@ extern "C" void StopWithTerminalRestored(int signal_number) {
     // Running again.
     CatchStop();
     TakeKeyModeBack();
+    g_continued = 1;
     errno = saved_errno;
 }
 
@@ -174,6 +178,13 @@ RawInputMode::~RawInputMode() {
         return;
     SetMode(fd_, g_saved_mode);
     g_mode_fd = -1;
+}
+
+bool u_TakeContinued() {
+    if (g_continued == 0)
+        return false;
+    g_continued = 0;
+    return true;
 }
 
 void u_NoteColorsSent(int fd) {

@@ -7,7 +7,8 @@
 // leaves the user's terminal echoing, line-buffered and in its own colours.
 // Ctrl-Z (SIGTSTP) while a key is awaited puts the saved mode back before the
 // process stops, and SIGCONT takes the single-key mode back, so that after
-// "fg" the prompt still answers to one key.
+// "fg" the prompt still answers to one key; u_TakeContinued tells the
+// console, which shows the question again.
 // The handlers are installed the first time either is needed, and only for
 // signals whose action is still the default (an ignored SIGHUP under nohup
 // stays ignored).
@@ -34,6 +35,10 @@ class RawInputMode {
 void u_NoteColorsSent(int fd);
 // The attributes have been reset on the normal path.
 void u_ForgetColorsSent();
+
+// True once after the process was stopped and has run again since the last
+// call: the shell has written on the terminal meanwhile.
+bool u_TakeContinued();
 
 // Puts the saved input mode and the colours back now, if either was
 // changed; safe in a signal handler, for the handlers that end the process.
