@@ -24,4 +24,4 @@ build/bench/bin/bench_woundmap "${flags[@]}" | tee -a "$log"
 build/bench/bin/bench_fold --data="$data" "${flags[@]}" | tee -a "$log"
 echo
 echo "Summary:"
-grep -E '^(256x256|2048x2048|[abd]\.pak) ' "$log"
+grep -E '^(256x256|2048x2048|4096x4096|[abd]\.pak) ' "$log"

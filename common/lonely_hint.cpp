@@ -30,6 +30,16 @@ int NextHintOption(const OptionTable& table, const std::vector<bool>& used,
     return -1;
 }
 
+// An option given that stands in for a hint option: that one is not hinted.
+void SetAsideReplaced(const OptionTable& table, const OptionEntry& given, const LonelyHint& hint,
+                      std::vector<bool>& used) {
+    for (const auto& [instead, replaced] : hint.InsteadOf)
+        if (given.Name == instead)
+            for (std::size_t i = 0; i < table.size(); ++i)
+                if (table[i].Name == replaced)
+                    used[i] = true;
+}
+
 bool Accepts(const OptionEntry& entry, const std::string& value) {
     const OptionHandler* handler = std::get_if<OptionHandler>(&entry.Target);
     const std::string params[] = {value};
@@ -60,6 +70,7 @@ std::string u_HintForLonelyArguments(const StringPool& pool, const LonelyHint& h
         if (const int given = FindOption(table, used, argument); given >= 0) {
             const OptionEntry& entry = table[static_cast<std::size_t>(given)];
             used[static_cast<std::size_t>(given)] = true;
+            SetAsideReplaced(table, entry, hint, used);
             words.push_back(argument);
             const int count = entry.IsFlag() ? 0 : entry.CountOrValue;
             for (int k = 0; k < count && index + 1 < pool.Count; ++k)

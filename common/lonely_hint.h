@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/string_pool.h"
@@ -17,6 +18,9 @@ struct LonelyHint {
     // Options of one parameter that lonely values go to, in the order a user
     // is likeliest to give them: {"-Suffix", "-Model"}.
     std::vector<std::string_view> Options;
+    // Options that stand in for a hint option, {given, then not hinted}:
+    // {"-All", "-Suffix"}.
+    std::vector<std::pair<std::string_view, std::string_view>> InsteadOf = {};
 };
 
 // The command line of `pool` with every lonely value put behind the first

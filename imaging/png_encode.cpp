@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
 #include <span>
 #include <string_view>
 
@@ -81,16 +80,8 @@ std::vector<std::uint8_t> EncodePNG(const ImageBuffer& image) {
 
 platform::SystemError s_SavePNG(const std::string& file_name, const ImageBuffer& image,
                                 std::string* reason) {
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = EncodePNG(image);
-    } catch (const std::bad_alloc&) {
-        const platform::SystemError error = platform::ErrorOfKind(platform::ErrorKind::NO_MEMORY);
-        if (reason)
-            *reason = platform::ErrorText(error);
-        return error;
-    }
-    return WriteWholeFile(file_name, bytes, reason);
+    return WriteEncodedFile(
+        file_name, [&] { return EncodePNG(image); }, reason);
 }
 
 }  // namespace imaging

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <span>
 
 #include "common/platform/system_error.h"
@@ -179,16 +178,8 @@ bool EncodeBlendedTGA(const StoredRows& base, const ImageBuffer* overlay, FileBy
 
 platform::SystemError s_SaveTGA(const std::string& file_name, const ImageBuffer& image,
                                 std::string* reason) {
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = EncodeTGA(image);
-    } catch (const std::bad_alloc&) {
-        const platform::SystemError error = platform::ErrorOfKind(platform::ErrorKind::NO_MEMORY);
-        if (reason)
-            *reason = platform::ErrorText(error);
-        return error;
-    }
-    return WriteWholeFile(file_name, bytes, reason);
+    return WriteEncodedFile(
+        file_name, [&] { return EncodeTGA(image); }, reason);
 }
 
 }  // namespace imaging

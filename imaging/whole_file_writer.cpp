@@ -1,5 +1,6 @@
 #include "imaging/whole_file_writer.h"
 
+#include <new>
 #include <optional>
 
 #include "common/platform/file_system.h"
@@ -27,6 +28,18 @@ platform::SystemError WriteWholeFile(const std::string& name, std::span<const st
         return Fail(error, reason);
     platform::SyncFolderOf(name);
     return {};
+}
+
+platform::SystemError WriteEncodedFile(const std::string& name,
+                                       const std::function<std::vector<std::uint8_t>()>& encode,
+                                       std::string* reason) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = encode();
+    } catch (const std::bad_alloc&) {
+        return Fail(platform::ErrorOfKind(platform::ErrorKind::NO_MEMORY), reason);
+    }
+    return WriteWholeFile(name, bytes, reason);
 }
 
 }  // namespace imaging

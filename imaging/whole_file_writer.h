@@ -4,8 +4,10 @@
 // disk, an I/O error, the process killed at any instant).
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/platform/system_error.h"
 
@@ -20,5 +22,11 @@ namespace imaging {
 // the temporary file. A killed run may leave its temporary file behind.
 platform::SystemError WriteWholeFile(const std::string& name, std::span<const std::uint8_t> bytes,
                                      std::string* reason);
+
+// WriteWholeFile of the bytes `encode` makes; memory running out while they
+// are made is a failure of that kind, with nothing written.
+platform::SystemError WriteEncodedFile(const std::string& name,
+                                       const std::function<std::vector<std::uint8_t>()>& encode,
+                                       std::string* reason);
 
 }  // namespace imaging

@@ -37,7 +37,8 @@ int s_Main(SkinJob& job) {
     if (const std::optional<int> answered =
             common::u_AnswerInfoRequest({TOOL_TITLE, TOOL_VERSION_LINE}))
         return *answered;
-    if (!common::u_StartTool(TOOL_TITLE, {"woundmap", {"-Suffix", "-Model"}}))
+    if (!common::u_StartTool(TOOL_TITLE,
+                             {"woundmap", {"-Suffix", "-Model"}, {{"-All", "-Suffix"}}}))
         return common::EXIT_PARSE_FAILED;
     if (!HaveRequiredOptions(job))
         return common::EXIT_PARSE_FAILED;

@@ -30,6 +30,7 @@ class LonelyHintTest : public ::testing::Test {
         u_AddOption("-Model", NoSlash, "model", "", false);
         u_AddOption("-Size", Accept, "w h", "", false);
         u_AddOption("-Replace", &flags_, "4096", "", false);
+        u_AddOption("-All", &flags_, "1", "", false);
     }
     void TearDown() override { u_ClearOptions(); }
 
@@ -37,7 +38,8 @@ class LonelyHintTest : public ::testing::Test {
         StringPool pool;
         for (const std::string& arg : args)
             u_PoolAdd(pool, arg, POOL_ALWAYS_APPEND);
-        std::string hint = u_HintForLonelyArguments(pool, {"tool", {"-Suffix", "-Model"}});
+        std::string hint =
+            u_HintForLonelyArguments(pool, {"tool", {"-Suffix", "-Model"}, {{"-All", "-Suffix"}}});
         u_FreePool(pool);
         return hint;
     }
@@ -56,6 +58,9 @@ TEST_F(LonelyHintTest, LonelyValuesGoToTheHintOptionsNotGivenYet) {
         {{"-r", "red", "-Size", "3", "4", "thug"}, "tool -r -Suffix red -Size 3 4 -Model thug"},
         {{"-S", "red", "thug"}, "tool -S red -Model thug"},
         {{"my skin"}, "tool -Suffix \"my skin\""},
+        // -All stands in for -Suffix.
+        {{"-A", "thug"}, "tool -A -Model thug"},
+        {{"-All", "red", "thug"}, ""},
         // Nothing lonely, or no reading that the options would take.
         {{"-Suffix", "red"}, ""},
         {{"red", "thug", "more"}, ""},

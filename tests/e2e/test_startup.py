@@ -67,6 +67,8 @@ class PipedStartupTest(harness.ScratchTestCase):
              b'Lonely argument: "red"\nDid you mean: woundmap -R -Suffix red -Model thug\n'),
             ("woundmap", ["-Model", "thug", "my skin"],
              b'Lonely argument: "my skin"\nDid you mean: woundmap -Model thug -Suffix "my skin"\n'),
+            ("woundmap", ["-All", "thug"],
+             b'Lonely argument: "thug"\nDid you mean: woundmap -All -Model thug\n'),
             # No reading that would work: a value the option refuses, a third value.
             ("woundmap", ["sub/red"], b'Lonely argument: "sub/red"\n'),
             ("woundmap", ["red", "thug", "x"], b'Lonely argument: "red"\n'),

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -20,6 +23,9 @@ enum SlotState : int { FREE, BUSY, LISTED };
 
 struct Slot {
     std::atomic<int> state{FREE};
+    // Tells the listed file apart without reading the fields below, which
+    // only the thread that holds the slot BUSY may touch.
+    std::atomic<std::uint64_t> mark{0};
     int key = -1;     // the folder's descriptor as its owner knows it
     int folder = -1;  // a descriptor of the folder of our own, or AT_FDCWD
     char name[PATH_MAX] = {};
@@ -34,6 +40,10 @@ std::atomic<bool> g_stopping{false};
 // How long the handler waits for creations under way: 1000 times 1 ms.
 constexpr int WAIT_STEPS = 1000;
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the slots");
+
+std::uint64_t MarkOf(int folder, const std::string& name) {
+    return std::hash<std::string_view>{}(name)*31 + static_cast<std::uint64_t>(folder);
+}
 
 // A descriptor of the folder that lives as long as the slot, whatever
 // becomes of its owner's.
@@ -57,19 +67,25 @@ void ListTemporary(int folder, const std::string& name) {
         }
         slot.key = folder;
         std::memcpy(slot.name, name.c_str(), name.size() + 1);
+        slot.mark.store(MarkOf(folder, name));
         slot.state.store(LISTED, std::memory_order_release);
         return;
     }
 }
 
 void UnlistTemporary(int folder, const std::string& name) {
+    const std::uint64_t mark = MarkOf(folder, name);
     for (Slot& slot : g_slots) {
-        if (slot.state.load(std::memory_order_acquire) != LISTED || slot.key != folder ||
-            name != slot.name)
+        if (slot.state.load() != LISTED || slot.mark.load() != mark)
             continue;
         int expected = LISTED;
         if (!slot.state.compare_exchange_strong(expected, BUSY))
             continue;
+        // Ours now: a mark shared by another name gives the slot back.
+        if (slot.key != folder || name != slot.name) {
+            slot.state.store(LISTED);
+            continue;
+        }
         if (slot.folder != AT_FDCWD)
             ::close(slot.folder);
         slot.state.store(FREE);
