@@ -1,11 +1,12 @@
 // The TGA decoder on arbitrary bytes. Besides the sanitizers' own checks it
 // holds the decoder to what a caller relies on: the header's verdict and the
 // one line woundmap prints for it, the size of a decoded image, a read
-// position inside the data, pixels the image type can give, and a failed
-// decode that changes nothing.
+// position inside the data, pixels the image type can give, a failed decode
+// that changes nothing, and the fused writer's ways in that agree with it.
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "common/screen_console.h"
 #include "fuzz/require.h"
 #include "imaging/image_buffer.h"
+#include "imaging/tga_decode.h"
+#include "imaging/tga_encode.h"
 #include "woundmap/load_image.h"
 
 namespace {
@@ -148,6 +151,25 @@ void CheckDecoded(std::span<const std::uint8_t> data, std::int32_t pos,
         Require(PixelFitsType(h, pixel), "pixels the image type can give");
 }
 
+// The fused writer's two other ways in agree with the decoder: the rows of
+// an uncompressed file read where they lie, and a file decoded a row at a
+// time into the blend (here the image laid over itself).
+void CheckFusedPaths(std::span<const std::uint8_t> data, const imaging::ImageBuffer& image) {
+    imaging::FileBytes from_image, other;
+    Require(imaging::EncodeBlendedTGA(image, nullptr, from_image), "the bare image's file");
+    if (const std::optional<imaging::StoredRows> stored = imaging::FindStoredRows(data)) {
+        Require(imaging::EncodeBlendedTGA(*stored, nullptr, other), "the stored rows' file");
+        Require(std::ranges::equal(other.Bytes(), from_image.Bytes()),
+                "stored rows give the decoded image's file");
+    }
+    Require(imaging::EncodeBlendedTGA(image, &image, from_image), "the blended file");
+    imaging::TgaFault fault = imaging::TgaFault::TOO_SHORT;
+    Require(imaging::EncodeBlendedTGA(image, data, other, fault), "the streamed file");
+    Require(fault == imaging::TgaFault::NONE, "a file that decodes streams");
+    Require(std::ranges::equal(other.Bytes(), from_image.Bytes()),
+            "rows streamed into the blend give the decoded image's file");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -173,8 +195,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         Require(accepted, "only an accepted header decodes");
         Require(shown.empty(), "a decode prints nothing");
         CheckDecoded(data, pos, image);
+        CheckFusedPaths(data, image);
         return 0;
     }
+    Require(
+        !imaging::FindStoredRows(data) || shown == Said("Not enough memory for the image") + "\n",
+        "rows are read where they lie only in a file that decodes");
     Require(pos == START_POS, "a failed decode leaves the position");
     Require(IsSentinel(image), "a failed decode leaves the image");
     if (!accepted) {

@@ -165,6 +165,42 @@ TEST(PlatformFilesTest, NamesPastTheClassicLimitAreUsedLikeAnyOther) {
     }
 }
 
+// What a killed run left is told from everything else by its whole name:
+// the stem of that target and tag, then as many letters as a temporary name
+// has, and an ordinary file.
+TEST(PlatformFilesTest, OnlyTemporaryFilesOfTheTargetAndTagAreRemoved) {
+    const test_support::ScratchDir scratch;
+    std::optional<Folder> folder;
+    ASSERT_FALSE(Folder::Open("", folder));
+    std::set<std::string> left;
+    for (int i = 0; i < 2; ++i) {
+        std::optional<File> file;
+        std::string name;
+        ASSERT_FALSE(folder->CreateTemporary("a.pak", ".fold-", file, name));
+        left.insert(name);
+    }
+    const std::string made = *left.begin();
+    const std::string letters = made.substr(made.size() - 6);
+    const std::set<std::string> others = {".a.pak.fold-" + letters.substr(1),
+                                          ".a.pak.fold-" + letters + "x",
+                                          ".b.pak.fold-" + letters,
+                                          ".a.pak.new-" + letters,
+                                          "a.pak.fold-" + letters,
+                                          ".a.pak.fold-" + letters + ".tmp"};
+    for (const std::string& name : others)
+        WriteFile(name, "not a leftover");
+    std::filesystem::create_directory(".a.pak.fold-zzzzzz");
+
+    EXPECT_EQ(folder->RemoveTemporaries("a.pak", ".fold-"), 2);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.insert(entry.path().filename().string());
+    std::set<std::string> kept = others;
+    kept.insert(".a.pak.fold-zzzzzz");
+    EXPECT_EQ(names, kept);
+    EXPECT_EQ(folder->RemoveTemporaries("a.pak", ".fold-"), 0);
+}
+
 TEST(PlatformFilesTest, AFailureComesBackWithTheSystemsReason) {
     const test_support::ScratchDir scratch;
     std::optional<File> file;
