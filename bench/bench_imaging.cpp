@@ -18,6 +18,7 @@
 #include "imaging/tga_decode.h"
 #include "imaging/tga_encode.h"
 #include "support/tga_bytes.h"
+#include "woundmap/template_fit.h"
 
 namespace {
 
@@ -160,12 +161,12 @@ imaging::ImageBuffer DecodedSkin() {
 // A damage template: transparent over most of the skin, with blobs that are
 // opaque at their core and partly transparent at their rims (about 70 %
 // alpha 0, 12 % alpha 255, 18 % in between).
-imaging::ImageBuffer DamageTemplate() {
+imaging::ImageBuffer DamageTemplate(std::uint32_t side = kSide) {
     imaging::ImageBuffer overlay;
-    imaging::s_NewImage(overlay, kSide, kSide);
+    imaging::s_NewImage(overlay, side, side);
     Random random;
-    for (std::uint32_t y = 0; y < kSide; ++y) {
-        for (std::uint32_t x = 0; x < kSide; ++x) {
+    for (std::uint32_t y = 0; y < side; ++y) {
+        for (std::uint32_t x = 0; x < side; ++x) {
             const std::uint32_t cx = x % 64, cy = y % 64;
             const std::uint32_t d = (cx > 32 ? cx - 32 : 32 - cx) + (cy > 32 ? cy - 32 : 32 - cy);
             std::uint32_t alpha = 0;
@@ -250,6 +251,30 @@ BENCHMARK(BM_ResampleExtreme)
     ->Args({4096, 4096, 64, 64})
     ->ArgNames({"w", "h", "to_w", "to_h"})
     ->Unit(benchmark::kMillisecond);
+
+// The -Fit path of one output: a 512 x 512 template (the largest shipped)
+// copied out of its decoded image, scaled to a base of side state.range(0)
+// by s_FitTemplate, and laid over a copy of that base.
+void BM_FitAndBlend(benchmark::State& state) {
+    const auto side = static_cast<std::uint32_t>(state.range(0));
+    const imaging::ImageBuffer drawn = DamageTemplate(512);
+    imaging::ImageBuffer base;
+    imaging::s_NewImage(base, side, side);
+    Random random;
+    for (std::uint32_t& pixel : base.Pixels())
+        pixel = 0xFF000000u | (random.Next() & 0xFFFFFF);
+    imaging::ImageBuffer damage;
+    imaging::ImageBuffer working;
+    for (auto _ : state) {
+        if (!imaging::s_CopyImage(drawn, damage) ||
+            woundmap::s_FitTemplate(true, side, side, damage) != woundmap::Fitting::SCALED ||
+            !imaging::s_CopyImage(base, working) || !imaging::s_BlendImage(working, damage, 0, 0))
+            state.SkipWithError("no memory for the fitted output");
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * side * side);
+}
+BENCHMARK(BM_FitAndBlend)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeToMemory(benchmark::State& state) {
     const imaging::ImageBuffer skin = DecodedSkin();

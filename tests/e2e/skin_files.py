@@ -1,8 +1,9 @@
 """Independent readers and writers of the files the tools deal with, for the
-end-to-end tests (and the valgrind runs and the fuzz seeds): PAK archives, TGA images and the overlay blend, written from the
-file formats and sharing nothing with the programs' code; and a small skin
-to run woundmap on. The PAK layout is tools/pak_layout.py's, which the
-benchmark data uses too."""
+end-to-end tests (and the valgrind runs and the fuzz seeds): PAK archives and
+TGA images, written from the file formats and sharing nothing with the
+programs' code; the files woundmap should write, through the blend of
+blend_oracle; and a small skin to run woundmap on. The PAK layout is
+tools/pak_layout.py's, which the benchmark data uses too."""
 
 import os
 import random
@@ -13,6 +14,8 @@ import sys
 # tools, never the other way round.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from pak_layout import PAK_ENTRY, PAK_HEADER, PAK_NAME, pak_entry, pak_header  # noqa: E402,F401
+
+from blend_oracle import blend_pixel  # noqa: E402
 
 TGA_HEADER = 18
 
@@ -91,17 +94,6 @@ def encode_tga(width, height, rows, depth, top_first=False):
         for b, g, r, a in row:
             out += bytes((b, g, r, a)) if depth == 32 else bytes((b, g, r))
     return bytes(out)
-
-
-def blend_pixel(base, overlay):
-    """The overlay's alpha is its coverage; the result is opaque."""
-    a = overlay[3]
-    if a == 0:
-        return base
-    if a == 255:
-        return overlay
-    mix = [(a * o + (255 - a) * b + 127) // 255 for o, b in zip(overlay[:3], base[:3])]
-    return (mix[0], mix[1], mix[2], 255)
 
 
 def expected_output(base, template):

@@ -21,7 +21,8 @@ optional_tools.require_pillow()
 from PIL import Image  # noqa: E402  (after the check that it is there)
 
 import harness
-from skin_files import TGA_HEADER, blend_pixel, encode_tga, make_pak, tga_header
+from blend_oracle import blend_pixel
+from skin_files import TGA_HEADER, encode_tga, make_pak, tga_header
 
 WIDTH, HEIGHT = 7, 5
 MODEL = "m"

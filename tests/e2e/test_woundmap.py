@@ -1,6 +1,6 @@
 """woundmap from end to end in a scratch folder, with no standard input
 unless a test types into it: the files it writes (checked byte for byte
-against a blend worked out here), its messages and its exit status."""
+against the blend of blend_oracle), its messages and its exit status."""
 
 import os
 import shutil

@@ -1,6 +1,6 @@
 """woundmap -Fit from end to end: templates of other sizes are scaled to
 their base images, the files written are held against Pillow's scaling and
-the blend worked out here, and a template of the base's own size gives the
+the blend of blend_oracle, and a template of the base's own size gives the
 same bytes as without -Fit."""
 
 import os
@@ -8,6 +8,7 @@ import subprocess
 
 import harness
 import pillow_scale
+from blend_oracle import mixed
 from skin_files import (SIZES, TGA_HEADER, Tga, archive, encode_tga, expected_output, make_pak,
                         pixels, plain_copy, read_pak)
 from test_woundmap import SkinTestCase, screen_lines
@@ -29,12 +30,6 @@ TEMPLATE_SIZES = {
 # through the blend that is at most one unit, and the blend's own rounding
 # adds half of one more.
 TOLERANCE = 1.5
-
-
-def blended(base, colour, alpha):
-    if colour is None or alpha == 0:
-        return base
-    return tuple((alpha * o + (255 - alpha) * b) / 255 for o, b in zip(colour, base))
 
 
 def column_mean(template):
@@ -59,7 +54,7 @@ class FitTest(SkinTestCase):
         raise AssertionError(f"{member} is not in the archive")
 
     def assert_fitted(self, output, base, template):
-        """The output against the template scaled by Pillow and blended here."""
+        """The output against the template scaled by Pillow, then blended."""
         written = self.read(output)
         self.assertEqual(written[:TGA_HEADER], plain_copy(base)[:TGA_HEADER])
         self.assertEqual(len(written), len(plain_copy(base)))
@@ -71,7 +66,7 @@ class FitTest(SkinTestCase):
         for y in range(base.height):
             for x in range(base.width):
                 colour, alpha = scaled[y][x]
-                want = blended(base.pixel(x, y)[:3], colour, alpha)
+                want = mixed(base.pixel(x, y)[:3], colour, alpha)
                 got = ours.pixel(x, y)[:3]
                 for channel in range(3):
                     self.assertLessEqual(abs(got[channel] - want[channel]), TOLERANCE,
@@ -167,7 +162,7 @@ class FitTest(SkinTestCase):
                     self.assertEqual(written[:TGA_HEADER], plain_copy(base)[:TGA_HEADER])
                     ours = Tga(written)
                     for x in range(long):
-                        want = blended(base.pixel(x, 0)[:3], colour, alpha)
+                        want = mixed(base.pixel(x, 0)[:3], colour, alpha)
                         got = ours.pixel(x, 0)[:3]
                         for channel in range(3):
                             self.assertLessEqual(abs(got[channel] - want[channel]), TOLERANCE,
