@@ -1,6 +1,7 @@
 #include "twinfold/archive_damage.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,20 +13,39 @@ bool LiesOutside(const PakChunk& chunk, std::uint64_t file_length) {
     return chunk.Size > 0 && std::uint64_t{chunk.Offset} + chunk.Size > file_length;
 }
 
+using Stretch = std::pair<std::uint32_t, std::uint32_t>;  // offset, size
+
 // The bytes that hashing and comparing the members would read: each distinct
 // stretch (place and size) once, since equal stretches are never read twice.
 std::uint64_t DistinctBytesNamed(std::span<const PakChunk> chunks) {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> stretches;
+    // Archives usually store their members in directory order: then one pass
+    // counts each stretch unless it repeats the one before.
+    std::uint64_t named = 0;
+    std::optional<Stretch> previous;
+    bool in_order = true;
+    for (const PakChunk& chunk : chunks) {
+        if (chunk.Size == 0)
+            continue;
+        const Stretch stretch(chunk.Offset, chunk.Size);
+        if (previous && stretch < *previous) {
+            in_order = false;
+            break;
+        }
+        if (!previous || stretch != *previous)
+            named += stretch.second;
+        previous = stretch;
+    }
+    if (in_order)
+        return named;
+    std::vector<Stretch> stretches;
     stretches.reserve(chunks.size());
     for (const PakChunk& chunk : chunks)
         if (chunk.Size > 0)
             stretches.emplace_back(chunk.Offset, chunk.Size);
-    // Archives usually store their members in directory order.
-    if (!std::is_sorted(stretches.begin(), stretches.end()))
-        std::sort(stretches.begin(), stretches.end());
+    std::sort(stretches.begin(), stretches.end());
     stretches.erase(std::unique(stretches.begin(), stretches.end()), stretches.end());
-    std::uint64_t named = 0;
-    for (const auto& stretch : stretches)
+    named = 0;
+    for (const Stretch& stretch : stretches)
         named += stretch.second;
     return named;
 }

@@ -82,7 +82,12 @@ int TerminalConsole::Rows() {
 void TerminalConsole::Write(std::string_view text) {
     if (text.empty())
         return;
-    const std::string shown = output_is_terminal_ ? u_MaskControlChars(text) : std::string(text);
+    if (!output_is_terminal_) {
+        pending_ += text;
+        AdvanceCursor(text);
+        return;
+    }
+    const std::string shown = u_MaskControlChars(text);
     pending_ += shown;
     AdvanceCursor(shown);
 }
