@@ -90,8 +90,13 @@ std::string LookupName(const PakName& name) {
 }
 
 std::string DisplayName(const PakName& name) {
+    return std::string(DisplayNameView(name));
+}
+
+std::string_view DisplayNameView(const PakName& name) {
     const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
-    return std::string(name.begin(), end);
+    return {reinterpret_cast<const char*>(name.data()),
+            static_cast<std::size_t>(end - name.begin())};
 }
 
 }  // namespace pak

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace pak {
 
@@ -50,5 +51,7 @@ void EncodePakEntry(const PakEntry& entry, std::span<std::uint8_t, PAK_ENTRY_SIZ
 std::string LookupName(const PakName& name);
 // The name as shown: the bytes before the first NUL, case and blanks kept.
 std::string DisplayName(const PakName& name);
+// The same text as DisplayName, viewed in place in `name`.
+std::string_view DisplayNameView(const PakName& name);
 
 }  // namespace pak

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <tuple>
+
+#include "twinfold/content_table.h"
 
 namespace twinfold {
 namespace {
@@ -29,14 +32,18 @@ class OwnerSearch {
   public:
     // Searches among the members that `subset` lists (in directory order);
     // the owners it gives are positions in `subset`.
-    OwnerSearch(std::span<const MemberBytes> members, std::span<const Index> subset,
+    OwnerSearch(const MemberTable& members, std::span<const Index> subset,
                 MemberHash hash)
         : members_(members), subset_(subset), hash_(hash), owners_(subset.size()) {
         std::iota(owners_.begin(), owners_.end(), Index{0});
     }
 
     std::vector<Index> Run() {
-        std::vector<SizeAndDigest> order = Digested(SharingASize());
+        // Small members are grouped by their bytes in a hash table, where
+        // the bytes are the key: no sort. Should the digests crowd the
+        // table (a hostile or weak digest), they join the sort below.
+        const bool small_grouped = GroupSmallByBytes();
+        std::vector<SizeAndDigest> order = Digested(SharingASize(small_grouped));
         std::sort(order.begin(), order.end());
         // Each run of equal sizes and digests is first taken to be one
         // content, owned by its first member; the members are then checked
@@ -49,7 +56,8 @@ class OwnerSearch {
         });
         std::vector<bool> collided(owners_.size());
         for (Index i = 0; i < owners_.size(); ++i)
-            if (owners_[i] != i && !collided[owners_[i]] && !Equal(owners_[i], i))
+            if (owners_[i] != i && !(small_grouped && IsSmall(Member(i))) &&
+                !collided[owners_[i]] && !Equal(owners_[i], i))
                 collided[owners_[i]] = true;
         std::vector<Index> run;
         ForEachRun(order, [&](std::span<const SizeAndDigest> members) {
@@ -80,12 +88,40 @@ class OwnerSearch {
         }
     }
 
+    // Bytes in memory, few enough to be their own key; bytes of the image
+    // are read only through their budget.
+    static bool IsSmall(const MemberBytes& member) {
+        return member.Size() <= ContentTable::LARGEST && member.Budget == nullptr;
+    }
+
+    // Gives every small member the first member in directory order with its
+    // bytes; false, with every member its own owner again, when the table
+    // of contents gives up.
+    bool GroupSmallByBytes() {
+        ContentTable table;
+        for (Index i = 0; i < subset_.size(); ++i) {
+            if (!IsSmall(Member(i)))
+                continue;
+            const std::optional<Index> first =
+                table.FindOrAdd(Member(i).Stored, hash_(Member(i)), i);
+            if (!first) {
+                std::iota(owners_.begin(), owners_.end(), Index{0});
+                return false;
+            }
+            owners_[i] = *first;
+        }
+        return true;
+    }
+
     // The members whose size another member has too: only they can repeat
-    // one. In directory order.
-    std::vector<Index> SharingASize() const {
-        std::vector<std::uint32_t> sizes(subset_.size());
+    // one. In directory order; without the small ones when they are grouped
+    // already.
+    std::vector<Index> SharingASize(bool small_grouped) const {
+        const auto searched = [&](Index i) { return !small_grouped || !IsSmall(Member(i)); };
+        std::vector<std::uint32_t> sizes;
         for (Index i = 0; i < subset_.size(); ++i)
-            sizes[i] = Member(i).Size();
+            if (searched(i))
+                sizes.push_back(Member(i).Size());
         std::sort(sizes.begin(), sizes.end());
         // Each size that two members or more have, once, in order.
         std::vector<std::uint32_t> shared;
@@ -95,7 +131,7 @@ class OwnerSearch {
         sizes = {};
         std::vector<Index> sharing;
         for (Index i = 0; i < subset_.size(); ++i)
-            if (std::binary_search(shared.begin(), shared.end(), Member(i).Size()))
+            if (searched(i) && std::binary_search(shared.begin(), shared.end(), Member(i).Size()))
                 sharing.push_back(i);
         return sharing;
     }
@@ -133,7 +169,7 @@ class OwnerSearch {
 
     const MemberBytes& Member(Index k) const { return members_[subset_[k]]; }
 
-    std::span<const MemberBytes> members_;
+    const MemberTable& members_;
     std::span<const Index> subset_;
     MemberHash hash_;
     std::vector<Index> owners_;
@@ -142,7 +178,7 @@ class OwnerSearch {
 // Two members that name the same stored bytes (the same place and the same
 // size) are equal without reading them. For every member, the first member
 // in directory order that names its bytes.
-std::vector<Index> FirstNamingTheSameBytes(std::span<const MemberBytes> members) {
+std::vector<Index> FirstNamingTheSameBytes(const MemberTable& members) {
     std::vector<Index> order(members.size());
     std::iota(order.begin(), order.end(), Index{0});
     const auto place = [&](Index i) {
@@ -164,7 +200,7 @@ std::vector<Index> FirstNamingTheSameBytes(std::span<const MemberBytes> members)
 
 }  // namespace
 
-std::vector<std::uint32_t> p_FindOwners(std::span<const MemberBytes> members, MemberHash hash) {
+std::vector<std::uint32_t> p_FindOwners(const MemberTable& members, MemberHash hash) {
     // Only the first member naming each stretch of bytes is hashed and
     // compared, so the work is bounded by the distinct stretches, however many
     // entries repeat one.

@@ -1,5 +1,8 @@
 #include "twinfold/messages.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <string_view>
 
 #include "common/console.h"
@@ -82,14 +85,27 @@ void p_SayComparing(std::size_t members) {
     common::u_PrintReportLine(line);
 }
 
-void p_SayMember(std::uint32_t index, const std::string& display_name, bool unique) {
-    std::string line = "Chunk[";
-    line += std::to_string(index);
-    line += "]: \"";
-    line += display_name;
-    line += '"';
-    line += unique ? " UNIQUE" : " COPY";
-    common::u_PrintReportLine(line);
+void p_SayMember(std::uint32_t index, std::string_view display_name, bool unique) {
+    // One line per member, a million for some archives: built on the stack
+    // when the name fits, as it always does for a name read from a PAK.
+    constexpr std::string_view START = "Chunk[";
+    constexpr std::string_view AFTER_INDEX = "]: \"";
+    const std::string_view end = unique ? "\" UNIQUE" : "\" COPY";
+    std::array<char, 128> buffer;
+    if (display_name.size() > buffer.size() - 64) {
+        std::string line(START);
+        line += std::to_string(index);
+        line += AFTER_INDEX;
+        line += display_name;
+        line += end;
+        return common::u_PrintReportLine(line);
+    }
+    char* at = std::copy(START.begin(), START.end(), buffer.data());
+    at = std::to_chars(at, buffer.data() + buffer.size(), index).ptr;
+    at = std::copy(AFTER_INDEX.begin(), AFTER_INDEX.end(), at);
+    at = std::copy(display_name.begin(), display_name.end(), at);
+    at = std::copy(end.begin(), end.end(), at);
+    common::u_PrintReportLine(std::string_view(buffer.data(), at - buffer.data()));
 }
 
 void p_SayReadOnly(const std::string& name) {

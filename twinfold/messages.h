@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/platform/system_error.h"
 #include "pak/pak_problem.h"
@@ -38,7 +39,7 @@ void p_SayReadProblem(const ArchiveProblem& problem);
 void p_SayCannotShrink(const std::string& name);
 void p_SayComparing(std::size_t members);
 // One line per member once the new archive is in place.
-void p_SayMember(std::uint32_t index, const std::string& display_name, bool unique);
+void p_SayMember(std::uint32_t index, std::string_view display_name, bool unique);
 
 void p_SayReadOnly(const std::string& name);
 // The archive's folder, where the new archive is made, refused it.

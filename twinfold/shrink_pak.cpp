@@ -21,15 +21,11 @@ void PrintReport(const std::vector<PakChunk>& chunks) {
     // One line per member: off a terminal, thousands of lines in a few writes.
     const common::GatheredLines gathered;
     for (std::uint32_t i = 0; i < chunks.size(); ++i)
-        p_SayMember(i, pak::DisplayName(chunks[i].Name), chunks[i].IsUnique(i));
+        p_SayMember(i, pak::DisplayNameView(chunks[i].Name), chunks[i].IsUnique(i));
 }
 
 void FoldChunks(std::vector<PakChunk>& chunks) {
-    std::vector<MemberBytes> members;
-    members.reserve(chunks.size());
-    for (const PakChunk& chunk : chunks)
-        members.push_back(chunk.Data);
-    const std::vector<std::uint32_t> owners = p_FindOwners(members);
+    const std::vector<std::uint32_t> owners = p_FindOwners(std::span<const PakChunk>(chunks));
     for (std::size_t i = 0; i < chunks.size(); ++i)
         chunks[i].Owner = owners[i];
 }
