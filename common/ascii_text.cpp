@@ -1,5 +1,8 @@
 #include "common/ascii_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace common {
 namespace {
 
@@ -37,6 +40,22 @@ std::string u_UpperAscii(std::string_view text) {
 
 bool u_IsAsciiCapitalOrDigit(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool u_IsAscii(std::string_view text) {
+    // Eight bytes at a time: the report lines of a large archive pass here.
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & HIGH_BITS) != 0)
+            return false;
+    }
+    for (; at < text.size(); ++at)
+        if (static_cast<unsigned char>(text[at]) >= 0x80)
+            return false;
+    return true;
 }
 
 bool u_EqualFolded(std::string_view a, std::string_view b) {

@@ -18,6 +18,9 @@ std::string u_UpperAscii(std::string_view text);
 
 bool u_IsAsciiCapitalOrDigit(char c);
 
+// No byte above 127.
+bool u_IsAscii(std::string_view text);
+
 // Equal with A-Z folded to a-z on both sides.
 bool u_EqualFolded(std::string_view a, std::string_view b);
 

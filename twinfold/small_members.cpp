@@ -15,24 +15,39 @@ auto PlaceOf(const PakChunk& chunk) {
     return std::pair(chunk.Data.Stored.data(), chunk.Data.Stored.size());
 }
 
-}  // namespace
-
-void p_KeepSmallMembers(std::span<PakChunk> chunks, std::vector<std::uint8_t>& kept) {
-    std::vector<std::uint32_t> small;
-    for (std::uint32_t i = 0; i < chunks.size(); ++i)
-        if (IsSmall(chunks[i]))
-            small.push_back(i);
-    const auto before = [&](std::uint32_t a, std::uint32_t b) {
-        return PlaceOf(chunks[a]) != PlaceOf(chunks[b]) ? PlaceOf(chunks[a]) < PlaceOf(chunks[b])
-                                                        : a < b;
-    };
-    // Archives usually store their members in directory order.
-    if (!std::is_sorted(small.begin(), small.end(), before))
-        std::sort(small.begin(), small.end(), before);
+// The bytes of the distinct stretches that `small`, in file order, names.
+std::size_t DistinctBytes(std::span<const PakChunk> chunks, std::span<const std::uint32_t> small) {
     std::size_t total = 0;
     for (std::size_t k = 0; k < small.size(); ++k)
         if (k == 0 || PlaceOf(chunks[small[k]]) != PlaceOf(chunks[small[k - 1]]))
             total += chunks[small[k]].Data.Stored.size();
+    return total;
+}
+
+}  // namespace
+
+void p_KeepSmallMembers(std::span<PakChunk> chunks, std::vector<std::uint8_t>& kept) {
+    const auto before = [&](std::uint32_t a, std::uint32_t b) {
+        return PlaceOf(chunks[a]) != PlaceOf(chunks[b]) ? PlaceOf(chunks[a]) < PlaceOf(chunks[b])
+                                                        : a < b;
+    };
+    // Archives usually store their members in directory order: then one
+    // pass lists them in file order and counts the bytes to keep.
+    std::vector<std::uint32_t> small;
+    bool in_file_order = true;
+    std::size_t total = 0;
+    for (std::uint32_t i = 0; i < chunks.size(); ++i) {
+        if (!IsSmall(chunks[i]))
+            continue;
+        in_file_order = in_file_order && (small.empty() || before(small.back(), i));
+        if (small.empty() || PlaceOf(chunks[small.back()]) != PlaceOf(chunks[i]))
+            total += chunks[i].Data.Stored.size();
+        small.push_back(i);
+    }
+    if (!in_file_order) {
+        std::sort(small.begin(), small.end(), before);
+        total = DistinctBytes(chunks, small);
+    }
     kept.assign(total, 0);
     std::size_t at = 0;
     std::pair<const std::uint8_t*, std::size_t> previous{};  // in the image

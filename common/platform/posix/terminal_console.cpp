@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "common/ascii_text.h"
 #include "common/key_decoder.h"
 #include "common/platform/posix/terminal_mode.h"
 #include "common/terminal_text.h"
@@ -96,9 +97,7 @@ void TerminalConsole::AdvanceCursor(std::string_view shown) {
     const int columns = Columns();
     // Off a terminal lines never wrap: plain ASCII text moves the column by
     // its length, without a step per character (a long report's lines).
-    if (columns == 0 && !cursor_.WrapPending() &&
-        std::all_of(shown.begin(), shown.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (columns == 0 && !cursor_.WrapPending() && u_IsAscii(shown)) {
         cursor_.MoveTo(cursor_.Row(), cursor_.Column() + static_cast<int>(shown.size()));
         return;
     }
