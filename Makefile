@@ -69,7 +69,9 @@ windows:
 	cmake --build --preset mingw
 
 # The unit tests cross-built and run under wine, then the Windows programs
-# under wine against the native ones on the same skins and archives.
+# under wine against the native ones on the same skins and archives. Under
+# heavy load wine now and then dies while it starts a program, before the
+# program runs; the mingw test preset therefore runs a failed test once more.
 test-windows: windows
 	cmake/run_under_wine.sh cmd /c exit </dev/null
 	ctest --preset mingw </dev/null

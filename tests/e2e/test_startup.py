@@ -1,17 +1,11 @@
 """Start-up of both programs as a user meets it: banner, syntax screen,
 command-line errors and their exit status, piped and on a terminal."""
 
-import fcntl
 import os
-import pty
 import re
-import select
-import struct
-import subprocess
-import termios
-import time
 
 import harness
+from pty_session import PtySession
 
 RULE = "\u2500".encode()
 SUITE = b"Skin and archive tools for PAK-based game data"
@@ -114,47 +108,14 @@ class TerminalStartupTest(harness.ScratchTestCase):
     """Output to an 80-column pseudo-terminal."""
 
     def start(self, tool, *args, columns=80):
-        master, slave = pty.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, columns, 0, 0))
-        process = subprocess.Popen([harness.program(tool), *args], cwd=self.dir, stdin=slave,
-                                   stdout=slave, stderr=slave, start_new_session=True)
-        os.close(slave)
-        self.addCleanup(self.stop, process, master)
-        return process, master
-
-    @staticmethod
-    def stop(process, master):
-        if process.poll() is None:
-            process.kill()
-            process.wait(timeout=10)
-        os.close(master)
-
-    @staticmethod
-    def read_until(master, process, marker=None, timeout=20.0):
-        """Output read so far: up to the marker, or until the program ends."""
-        out = b""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if marker is not None and marker in out:
-                break
-            ready, _, _ = select.select([master], [], [], 0.1)
-            if not ready:
-                if process.poll() is not None and marker is None:
-                    break
-                continue
-            try:
-                data = os.read(master, 4096)
-            except OSError:  # the program has closed the terminal
-                break
-            if not data:
-                break
-            out += data
-        return out
+        session = PtySession([harness.program(tool), *args], self.dir, rows=25, columns=columns)
+        self.addCleanup(session.close)
+        return session
 
     def test_banner_rules_span_the_terminal(self):
-        process, master = self.start("twinfold", "-Source")
-        out = ESCAPE.sub(b"", self.read_until(master, process))
-        self.assertEqual(process.wait(timeout=20), PARSE_FAILED)
+        session = self.start("twinfold", "-Source")
+        self.assertEqual(session.finish(timeout=20), PARSE_FAILED)
+        out = ESCAPE.sub(b"", session.output)
         # The first rule fills its line, so the title follows without a line end.
         expected = (RULE * 80 + b" " * 21 + b"Twinfold, version 0.1\r\n" +
                     b" " * 17 + SUITE + b"\r\n" + b"  " + JOKE + b"\r\n" + RULE * 80 + b"\r\n" +
@@ -162,13 +123,13 @@ class TerminalStartupTest(harness.ScratchTestCase):
         self.assertEqual(out, expected)
 
     def test_syntax_screen_waits_for_a_key(self):
-        process, master = self.start("woundmap")
-        out = self.read_until(master, process, marker=b"Every skin in the current folder, in place of -Suffix")
+        session = self.start("woundmap")
+        out = session.read_until(b"Every skin in the current folder, in place of -Suffix")
         self.assertIn(b"Syntax: WOUNDMAP.EXE [Commands]", out)
-        time.sleep(0.5)
-        self.assertIsNone(process.poll(), "the screen must stay until a key is pressed")
-        os.write(master, b" ")
-        self.assertEqual(process.wait(timeout=20), PARSE_FAILED)
+        session.settle(quiet=0.5)
+        self.assertIsNone(session.proc.poll(), "the screen must stay until a key is pressed")
+        session.type(b" ")
+        self.assertEqual(session.finish(timeout=20), PARSE_FAILED)
 
     def test_help_shows_the_syntax_screen_without_waiting(self):
         for tool, last_line in (("woundmap",
@@ -176,10 +137,9 @@ class TerminalStartupTest(harness.ScratchTestCase):
                                 ("twinfold",
                                  b"   -Quiet\x1b[21GPrint only problems and the summary")):
             with self.subTest(tool=tool):
-                process, master = self.start(tool, "--help")
-                out = self.read_until(master, process)
-                self.assertEqual(process.wait(timeout=20), 0, "no key is pressed")
-                plain = re.sub(rb"\x1b\[[0-9;]*m", b"", out)
+                session = self.start(tool, "--help")
+                self.assertEqual(session.finish(timeout=20), 0, "no key is pressed")
+                plain = re.sub(rb"\x1b\[[0-9;]*m", b"", session.output)
                 self.assertIn(b"\r\nSyntax: " + tool.upper().encode() + b".EXE [Commands]\r\n", plain)
                 self.assertTrue(plain.endswith(last_line + b"\r\n"), plain)
 

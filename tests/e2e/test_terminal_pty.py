@@ -2,66 +2,30 @@
 pseudo-terminal (or with pipes and no input) and its bytes, exit status and
 the terminal's mode afterwards are checked."""
 
-import fcntl
 import os
-import select
 import signal
-import struct
 import subprocess
 import termios
 import time
 import unittest
 
 import harness
+from pty_session import PtySession
 
 IFLAG, OFLAG, CFLAG, LFLAG, ISPEED, OSPEED, CC = range(7)
 
 
-def take_controlling_terminal():
-    # Runs in the child after setsid(): the pty on stdin becomes its terminal,
-    # so Ctrl-C typed on it sends SIGINT to the probe.
-    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-
-class PtyProbe:
-    """console_probe on the slave side of a fresh pseudo-terminal."""
+class PtyProbe(PtySession):
+    """console_probe on the slave side of a fresh pseudo-terminal, which is
+    its controlling terminal."""
 
     def __init__(self, cwd, *args, rows=24, columns=80):
-        self.master, self.slave = os.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
-        self.mode_before = termios.tcgetattr(self.slave)
-        self.output = b""
-        self.proc = subprocess.Popen(
-            [harness.program("console_probe"), *args], cwd=cwd,
-            stdin=self.slave, stdout=self.slave, stderr=self.slave,
-            start_new_session=True, preexec_fn=take_controlling_terminal)
-
-    def mode(self):
-        return termios.tcgetattr(self.slave)
-
-    def type(self, data):
-        os.write(self.master, data)
-
-    def read_until(self, marker, timeout=10):
-        deadline = time.monotonic() + timeout
-        while marker not in self.output:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise AssertionError(f"{marker!r} not seen; output so far {self.output!r}")
-            ready, _, _ = select.select([self.master], [], [], left)
-            if ready:
-                self.output += os.read(self.master, 4096)
-        return self.output
+        super().__init__([harness.program("console_probe"), *args], cwd, rows=rows,
+                         columns=columns, controlling=True)
 
     def finish(self, timeout=10):
         """Waits for the exit; returns (status, all output)."""
-        status = self.proc.wait(timeout=timeout)
-        while select.select([self.master], [], [], 0)[0]:
-            chunk = os.read(self.master, 4096)
-            if not chunk:
-                break
-            self.output += chunk
-        return status, self.output
+        return super().finish(timeout), self.output
 
     def await_single_key_mode(self, timeout=10):
         """Waits until the probe has switched the terminal for a key."""
@@ -71,13 +35,6 @@ class PtyProbe:
                 raise AssertionError("the terminal never left line mode")
             time.sleep(0.01)
         return self.mode()
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait(timeout=10)
-        os.close(self.master)
-        os.close(self.slave)
 
 
 class TerminalConsoleTest(harness.ScratchTestCase):

@@ -5,13 +5,9 @@ console, keys that type no character are no answer, and the rule of the
 banner is the box-drawing line whatever the code page."""
 
 import os
-import pty
-import select
 import shutil
-import signal
 import sys
 import tempfile
-import time
 import unittest
 
 import wine_run
@@ -39,34 +35,19 @@ class ConsoleTest(unittest.TestCase):
 
     def run_in_console(self, keys, args=("-Suffix", "sample", "-Model", "thug"),
                        waits_at=b"[Yes/No/Always]"):
-        """Runs woundmap.exe on a terminal; sends each key once `waits_at` is
-        on the screen; returns everything shown and the exit status."""
-        pid, fd = pty.fork()
-        if pid == 0:
-            os.chdir(self.dir)
-            # wine's console shows text attributes as xterm colours.
-            os.environ["TERM"] = "xterm"
-            os.execv(ARGS.wine, [ARGS.wine, os.path.join(ARGS.bin, "woundmap.exe"), *args])
-        shown = b""
-        deadline = time.time() + 120
-        while time.time() < deadline:
-            ready, _, _ = select.select([fd], [], [], 0.2)
-            if ready:
-                try:
-                    data = os.read(fd, 4096)
-                except OSError:
-                    break
-                if not data:
-                    break
-                shown += data
-            if keys and waits_at in shown:
-                time.sleep(0.5)
-                os.write(fd, keys.pop(0))
-        if time.time() >= deadline:
-            os.kill(pid, signal.SIGKILL)  # hung: the status then says so
-        _, status = os.waitpid(pid, 0)
-        os.close(fd)
-        return shown, os.waitstatus_to_exitcode(status)
+        """Runs woundmap.exe on a terminal; sends the keys one by one once
+        `waits_at` is on the screen and the program waits; returns everything
+        shown and the exit status."""
+        # wine's console shows text attributes as xterm colours.
+        session = PtySession([ARGS.wine, os.path.join(ARGS.bin, "woundmap.exe"), *args],
+                             self.dir, env=dict(os.environ, TERM="xterm"))
+        self.addCleanup(session.close)
+        session.read_until(waits_at, timeout=120)
+        for key in keys:
+            session.settle(0.5)
+            session.type(key)
+        status = session.finish(timeout=120)
+        return session.output, status
 
     def old_output(self):
         with open(os.path.join(self.dir, "head_samplep1.tga"), "rb") as f:

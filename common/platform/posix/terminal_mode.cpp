@@ -18,7 +18,8 @@ termios g_saved_mode{};
 termios g_key_mode{};
 volatile std::sig_atomic_t g_mode_fd = -1;
 volatile std::sig_atomic_t g_color_fd = -1;
-// Set when the process runs again after a stop; taken by u_TakeContinued.
+// Set when the process runs again after a stop while a key was awaited;
+// taken by u_TakeContinued.
 volatile std::sig_atomic_t g_continued = 0;
 
 extern "C" void RestoreTerminalOnSignal(int signal_number) {
@@ -39,7 +40,8 @@ void TakeKeyModeBack() {
 extern "C" void TakeKeyModeBackOnContinue(int) {
     const int saved_errno = errno;
     TakeKeyModeBack();
-    g_continued = 1;
+    if (g_mode_fd >= 0)
+        g_continued = 1;
     errno = saved_errno;
 }
 
@@ -69,7 +71,8 @@ extern "C" void StopWithTerminalRestored(int signal_number) {
     // Running again.
     CatchStop();
     TakeKeyModeBack();
-    g_continued = 1;
+    if (mode_fd >= 0)
+        g_continued = 1;
     errno = saved_errno;
 }
 

@@ -36,8 +36,9 @@ void u_NoteColorsSent(int fd);
 // The attributes have been reset on the normal path.
 void u_ForgetColorsSent();
 
-// True once after the process was stopped and has run again since the last
-// call: the shell has written on the terminal meanwhile.
+// True once after the process was stopped while a key was awaited and has
+// run again since the last call: the shell has written on the terminal
+// meanwhile.
 bool u_TakeContinued();
 
 // Puts the saved input mode and the colours back now, if either was
