@@ -33,8 +33,10 @@ class MemberTable {
 // For every member, the index of the first member (in directory order) whose
 // bytes are identical to it: its own index when it is the first. Members
 // whose views start at the same byte with the same lengths are equal without
-// being read; the others are grouped by size, then by `hash`, and only then
-// compared byte for byte, so the result never depends on the digest and the
+// being read; small ones held in memory are grouped by their bytes in a
+// table placed by `hash`; the others are grouped by size, then by `hash`,
+// and only then compared byte for byte, so the result never depends on the
+// digest and the
 // cost grows with n log n, not with the square of the members of one size,
 // and with the bytes of the distinct views, not with how often one repeats.
 std::vector<std::uint32_t> p_FindOwners(const MemberTable& members,
