@@ -36,9 +36,9 @@ class MemberTable {
 // being read; small ones held in memory are grouped by their bytes in a
 // table placed by `hash`; the others are grouped by size, then by `hash`,
 // and only then compared byte for byte, so the result never depends on the
-// digest and the
-// cost grows with n log n, not with the square of the members of one size,
-// and with the bytes of the distinct views, not with how often one repeats.
+// digest and the cost grows with n log n, not with the square of the members
+// of one size, and with the bytes of the distinct views, not with how often
+// one repeats.
 std::vector<std::uint32_t> p_FindOwners(const MemberTable& members,
                                         MemberHash hash = p_HashMemberBytes);
 
