@@ -136,7 +136,7 @@ void SayOnce(const SkinProblem& problem, bool& archive_missing_said) {
 
 }  // namespace
 
-int s_GenerateSkins(const SkinJob& job) {
+int s_GenerateSkins(SkinJob& job) {
     const platform::FileSizeSignalIgnored file_size_limit_is_an_error;
     SkinRun run{job, job.ReplaceFlags, std::nullopt};
     // Found and opened once; a problem with it is said for each template,

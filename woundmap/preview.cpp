@@ -77,7 +77,7 @@ bool DrawSheet(const std::string& suffix, const CellSizes& sizes, const SheetLay
 
 }  // namespace
 
-int s_WritePreview(const SkinJob& job) {
+int s_WritePreview(SkinJob& job) {
     const platform::FileSizeSignalIgnored file_size_limit_is_an_error;
     const std::string& suffix = *job.SkinSuffix;
     const CellSizes sizes = MeasureCells(suffix);

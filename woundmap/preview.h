@@ -16,6 +16,6 @@ namespace woundmap {
 // answer Always or -Replace, never when it is write-protected. Returns
 // EXIT_WORK_FAILED when the picture could not be drawn or written (a line
 // says so), otherwise EXIT_OK.
-int s_WritePreview(const SkinJob& job);
+int s_WritePreview(SkinJob& job);
 
 }  // namespace woundmap

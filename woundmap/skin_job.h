@@ -18,9 +18,8 @@ struct SkinJob {
     std::optional<std::string> ModelName;
     // "-Replace" ORs in REPLACE_ALWAYS; so does the answer Always later on,
     // which then holds for every later file of the run, the outputs, the
-    // pictures and the skins after it. The answer comes while the job is
-    // otherwise only read, hence mutable.
-    mutable int ReplaceFlags = 0;
+    // pictures and the skins after it.
+    int ReplaceFlags = 0;
     // "-Fit" sets it: templates of another size are scaled to the base's.
     int FitTemplates = 0;
     // "-Preview" sets it: after a skin's outputs, a picture of the skin.

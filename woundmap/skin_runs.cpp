@@ -15,7 +15,7 @@ namespace woundmap {
 // The statuses are EXIT_OK and EXIT_WORK_FAILED; the larger is the worse.
 static_assert(common::EXIT_WORK_FAILED > common::EXIT_OK);
 
-int s_RunSkin(const SkinJob& job) {
+int s_RunSkin(SkinJob& job) {
     const int generated = s_GenerateSkins(job);
     if (!job.PreviewSheet)
         return generated;

@@ -8,7 +8,7 @@ namespace woundmap {
 
 // The skin the job's suffix names: its six outputs, then, with "-Preview",
 // its picture. Returns the worse of their statuses.
-int s_RunSkin(const SkinJob& job);
+int s_RunSkin(SkinJob& job);
 
 // "-All": s_RunSkin for each skin of the current folder (s_FindSkins), in
 // that order, each after a line naming it; the job's suffix is each one's in
